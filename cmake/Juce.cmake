@@ -1,0 +1,35 @@
+# halvern_juce: the framework's modules, compiled once. Everything else links this and never a juce:: target, which
+# would compile them again. CMAKE_PREFIX_PATH picks the installation.
+
+find_package(JUCE CONFIG REQUIRED)
+message(STATUS "JUCE ${JUCE_VERSION}")
+
+add_library(halvern_juce STATIC)
+
+# Hosting, audio files and the sound card serve tools/host and the tests; the linker leaves them out of the plug-in.
+target_link_libraries(halvern_juce PRIVATE
+    juce::juce_audio_devices
+    juce::juce_audio_formats
+    juce::juce_audio_processors)
+
+target_compile_definitions(halvern_juce PUBLIC
+    JUCE_PLUGINHOST_VST3=1
+    JUCE_STRICT_REFCOUNTEDPOINTER=1
+    JUCE_USE_CURL=0
+    JUCE_USE_FLAC=0
+    JUCE_USE_OGGVORBIS=0
+    JUCE_USE_WINDOWS_MEDIA_FORMAT=0
+    JUCE_VST3_CAN_REPLACE_VST2=0
+    JUCE_WEB_BROWSER=0)
+
+if(JUCE_VERSION VERSION_LESS 8)
+    target_compile_definitions(halvern_juce PUBLIC JUCE_DISPLAY_SPLASH_SCREEN=0)
+endif()
+
+# Debian's JUCE uses the system's image libraries.
+if(TARGET juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+    target_link_libraries(halvern_juce PRIVATE juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+endif()
+
+target_compile_definitions(halvern_juce INTERFACE $<TARGET_PROPERTY:halvern_juce,COMPILE_DEFINITIONS>)
+target_include_directories(halvern_juce SYSTEM INTERFACE $<TARGET_PROPERTY:halvern_juce,INCLUDE_DIRECTORIES>)
