@@ -1,0 +1,32 @@
+#pragma once
+
+#include "editor/common/Filmstrip.h"
+
+/** Every picture of the window. Two-frame lamps and switches hold off, then on.
+
+    A default-constructed Artwork has only empty strips, and a window built on it has the drawn look. Components copy
+    the strips they need, so the Artwork need not outlive them.
+*/
+struct Artwork
+{
+    Filmstrip background, stereoOverlay;
+
+    Filmstrip depthKnob, driveKnob, sagKnob, mismatchKnob;
+    Filmstrip inputTrimKnob, biasKnob, mixKnob, outputTrimKnob;
+    Filmstrip powerButton, matchButton, rotatorButton;
+
+    Filmstrip vuInputNeedle, vuOutputNeedle;
+    Filmstrip inputPeakBar, outputPeakBar, inputPeakHold, outputPeakHold;
+    Filmstrip greenLamp, redLamp, thresholdWheel, correlationMeter;
+
+    /** The first is for the Depth face and the sag gauge, the second for the other two square dials. */
+    Filmstrip squareNeedle1, squareNeedle2;
+
+    Filmstrip bypassIcon, previousIcon, nextIcon, abSwitchIcon, abCopyIcon, tipsIcon, menuIcon;
+
+    bool isEmpty() const { return background.isEmpty(); }
+
+    /** The pictures compiled into the plug-in, or none at all when the background does not decode. The first call
+        decodes them; they are then shared by every window until the framework shuts down. Message thread only. */
+    static const Artwork& embedded();
+};
