@@ -1,0 +1,76 @@
+#pragma once
+
+#include "editor/meters/ScopeAnalysis.h"
+#include "editor/meters/Sprite.h"
+
+#include <memory>
+
+class ScopeTrace;
+
+/** The scope: the stereo image of the output as dots or as a glowing line, with mid and side bars and a correlation
+    meter, or the curve of input against output. Lets the mouse through. Message thread only. */
+class Goniometer : public juce::Component
+{
+public:
+    /** Returns what the ring's pairs are (0 left and right, 1 input and output mid, 2 input and output of a mono
+        track), and gives the number of points written since that changed. */
+    using ModeGetter = std::function<int (int& count)>;
+
+    /** In design units. */
+    struct Geometry
+    {
+        juce::Point<float> centre;
+        float radius;
+    };
+
+    /** Without a mode getter every point counts as valid. */
+    explicit Goniometer (ScopeAnalysis::SnapshotGetter, ModeGetter = {});
+    ~Goniometer() override;
+
+    /** With these frames the scope draws no face, since the window's artwork has one. */
+    void setCorrelationFilmstrip (juce::Array<juce::Image>);
+
+    /** Mono and transfer both show input against output, as dots, whatever the mode. */
+    void setMono (bool);
+    void setTransfer (bool);
+    void setMode (bool line);
+
+    /** Once a tick. */
+    void analyse();
+
+    const ScopeAnalysis& getAnalysis() const { return analysis; }
+    Geometry scopeGeometry() const;
+    bool isInsideScope (juce::Point<int>) const;
+    juce::String helpAt (juce::Point<int>) const;
+
+    void paint (juce::Graphics&) override;
+
+private:
+    /** What decides the look of the plot, as it was when last repainted. */
+    struct Plotted
+    {
+        int writeIndex = -1, firstValid = 0;
+        float peak = 0.0f, gain = 1.0f, midRms = 0.0f, sideRms = 0.0f;
+    };
+
+    bool isImageMode() const { return correlationSprite.hasFrames(); }
+    bool isXyView() const { return ! mono && ! transfer; }
+    float designWidth() const;
+    int countValidPoints() const;
+    void setViewFlag (bool& flag, bool value);
+    void viewChanged();
+    void showPlot();
+    void showCorrelation();
+    void paintTrace (juce::Graphics&);
+    void paintMidSideBars (juce::Graphics&) const;
+
+    ScopeAnalysis::SnapshotGetter snapshotGetter;
+    ModeGetter modeGetter;
+    ScopeAnalysis analysis;
+    bool mono = false, transfer = false, line = false;
+
+    Plotted plotted;
+    float drawnCorrelation = 0.0f;
+    std::unique_ptr<ScopeTrace> trace;
+    Sprite correlationSprite;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "editor/meters/Calibration.h"
+#include "editor/meters/DrawnDial.h"
+#include "editor/meters/Sprite.h"
+
+/** What the four square dials share: a smoothed value, shown by a frame of a needle filmstrip or, until there is
+    one, on a drawn face. Lets the mouse through. Message thread only. */
+class NeedleDial : public juce::Component
+{
+public:
+    /** The table must outlive the dial. */
+    void setFilmstrip (juce::Array<juce::Image> frames, CalibrationTable);
+
+    float shownValue() const { return value; }
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+protected:
+    NeedleDial (const DialShape&, DialScale, float initialValue);
+
+    /** Covers `share` of the way to `target`. */
+    void moveTowards (float target, float share);
+
+    bool isImageMode() const { return needle.hasFrames(); }
+    float needleDegreesFor (float valueOnScale) const { return calibrationCurve (calibration, valueOnScale); }
+
+    /** In the design units of the dial's shape. */
+    virtual void paintDrawnLook (juce::Graphics&);
+    void drawFace (juce::Graphics&, juce::Colour needleColour) const;
+
+private:
+    void showNeedleFrame();
+
+    DialShape shape;
+    DialScale scale;
+    float value, drawnValue;
+    CalibrationTable calibration;
+    Sprite needle;
+};
