@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include "editor/common/Sprite.h"
 
 #include <memory>
 #include <vector>
@@ -8,7 +8,7 @@
 /** The equal frames of one picture; a still picture is a strip of one frame.
 
     Copies share the decoded pixels. Each copy also remembers the frames it has drawn, resampled to the screen's own
-    pixels, so that painting is a plain blend: keep one copy for each size that a strip is shown at.
+    pixels, so that painting is a plain blend: paint from a copy that you keep.
 
     A frame index out of range means the nearest frame. An empty strip draws nothing. Message thread only.
 */
@@ -39,18 +39,11 @@ public:
     juce::Rectangle<int> getInkBounds (int index, juce::Rectangle<float> area) const;
 
 private:
-    /** A frame without its transparent margins, and where that part lies. */
-    struct Sprite
+    struct ScaledFrame
     {
-        juce::Image pixels;
-        juce::Point<int> position;
-    };
-
-    struct ScaledFrames
-    {
+        int index;
         juce::Rectangle<float> physicalArea;
-        std::vector<Sprite> sprites;
-        int pixelCount = 0;
+        Sprite sprite;
     };
 
     const Sprite& scaledFrame (int index, juce::Rectangle<float> physicalArea) const;
@@ -58,7 +51,7 @@ private:
 
     std::shared_ptr<const std::vector<Sprite>> frames;
     juce::Rectangle<int> frameBounds;
-    mutable ScaledFrames scaled;
+    mutable std::vector<ScaledFrame> scaledFrames;
 };
 
 /** Decodes a PNG into a strip, which is empty when that fails. Safe on any thread. */

@@ -28,5 +28,7 @@ inline juce::Rectangle<float> scaledArea (layout::Box box, const juce::Rectangle
 /** scaledArea with position and size each truncated to whole pixels: the bounds of a component. */
 inline juce::Rectangle<int> scaledBounds (layout::Box box, const juce::Rectangle<int>& window)
 {
-    return scaledArea (box, window).toType<int>();
+    const auto area = scaledArea (box, window);
+    return { static_cast<int> (area.getX()), static_cast<int> (area.getY()), static_cast<int> (area.getWidth()),
+             static_cast<int> (area.getHeight()) };
 }

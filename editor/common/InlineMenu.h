@@ -52,6 +52,9 @@ private:
         std::function<void()> onClick;
     };
 
+    int rowCount() const { return static_cast<int> (getItems().size()); }
+    const InlineMenuItem& itemAt (int row) const { return getItems()[static_cast<size_t> (row)]; }
+
     void layoutItems();
     void paintRow (juce::Graphics&, int row) const;
     void setHighlighted (int row);
