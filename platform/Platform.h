@@ -2,7 +2,10 @@
 
 #include <juce_core/juce_core.h>
 
-/** What differs between Windows and Linux, and what the framework does not do safely on one of them. */
+#include <vector>
+
+/** What differs between Windows and Linux, and what the framework does not do safely on one of them.
+    Everything here may be called from any thread, except redirectUserFolders. */
 namespace platform
 {
 /** Where the preset bank and the user guides live. */
@@ -11,6 +14,57 @@ juce::File commonDocumentsFolder();
 /** Where the settings and the MIDI mappings live. */
 juce::File userApplicationDataFolder();
 
-/** Points both folders (and the Linux Trash) below `root`, so that a test never touches the user's own files. */
+/** Points both folders (and the Linux Trash) below `root`, so that a test never touches the user's own files.
+    Child processes and a loaded plug-in bundle follow. */
 void redirectUserFolders (const juce::File& root);
+
+//==============================================================================
+/** Whether two paths name one place. Letter case is ignored on Windows; on Linux "Warm" and "warm" are one place only
+    where the disk says so. Touches the disk only for paths that differ in nothing but case. */
+bool samePath (const juce::File& a, const juce::File& b);
+
+/** False for a folder, a pipe or a device, and where nothing is. Follows links. */
+bool isRegularFile (const juce::File& file);
+
+/** The read-only attribute (on Linux: nobody has write permission), whatever this process's rights are. */
+bool isReadOnly (const juce::File& file);
+
+/** The last write, in whole milliseconds since 1970; 0 when it cannot be read. Always use this one: on Linux the
+    framework's has only seconds, and would miss a change. */
+juce::int64 modificationTime (const juce::File& file);
+
+struct FolderEntry
+{
+    juce::String name;
+    juce::int64 modTime = 0; ///< as modificationTime; of a link, its own
+    bool isFolder = false;
+    bool isLink = false;   ///< a symbolic link, a junction or another reparse point
+    bool isHidden = false; ///< the hidden attribute on Windows, a leading dot on Linux
+};
+
+/** Everything directly inside a folder, in the disk's order; empty when it cannot be listed. */
+std::vector<FolderEntry> listFolder (const juce::File& folder);
+
+//==============================================================================
+/** Creates a file that must not exist yet, and returns once all of it is on the disk. A failure leaves no file. */
+bool writeNewFile (const juce::File& file, const void* data, size_t size);
+
+/** Puts `source` in the place of `target` in one step: the target is never absent, and stays as it was on failure. */
+bool replaceFile (const juce::File& source, const juce::File& target);
+
+/** Renames a file or folder; fails when anything at all is at `to`. */
+bool renameWithoutOverwriting (const juce::File& from, const juce::File& to);
+
+/** Moves a file or folder to the system's Trash, from where the user can put it back. True when it has gone there. */
+bool moveToTrash (const juce::File& item);
+
+//==============================================================================
+/** Opens a file or folder with its default application. No shell ever sees the path. */
+bool openDocument (const juce::File& item);
+
+/** Shows a file or folder in the system's file manager. No shell ever sees the path. */
+bool revealInFileManager (const juce::File& item);
+
+/** Opens a web page in the default browser. */
+bool openUrl (const juce::URL& url);
 } // namespace platform
