@@ -23,6 +23,13 @@ void redirectUserFolders (const juce::File& root);
     where the disk says so. Touches the disk only for paths that differ in nothing but case. */
 bool samePath (const juce::File& a, const juce::File& b);
 
+/** The entry called `name` in `folder`. Use it for every name that a user chose: juce::File::getChildFile and
+    getSiblingFile take one that starts with "~" for a path in somebody's home. */
+inline juce::File childOf (const juce::File& folder, const juce::String& name)
+{
+    return juce::File::addTrailingSeparator (folder.getFullPathName()) + name;
+}
+
 /** False for a folder, a pipe or a device, and where nothing is. Follows links. */
 bool isRegularFile (const juce::File& file);
 
@@ -67,4 +74,8 @@ bool revealInFileManager (const juce::File& item);
 
 /** Opens a web page in the default browser. */
 bool openUrl (const juce::URL& url);
+
+//==============================================================================
+/** For every alphabet, whatever locale the host runs in; the framework's knows only A to Z in the default one. */
+juce::juce_wchar toLowerCase (juce::juce_wchar character);
 } // namespace platform

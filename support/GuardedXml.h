@@ -9,11 +9,11 @@
 inline constexpr int maxXmlNestingDepth = 64;
 inline constexpr juce::int64 maxXmlFileBytes = 16 * 1024 * 1024;
 
-/** What xmlNestingDepth answers for text that has no depth one can rely on. It is above every limit. */
+/** What xmlNestingDepth answers for a DOCTYPE, whose entities could nest without end. It is above every limit. */
 inline constexpr int unboundedXmlDepth = std::numeric_limits<int>::max();
 
 /** How deeply the elements of a UTF-8 document, bare or in a state envelope, nest: 2 for a preset.
-    A DOCTYPE or malformed markup gives unboundedXmlDepth. */
+    Of a malformed one, how deeply they nest up to the fault; it does not vouch for the document. */
 int xmlNestingDepth (const void* bytes, size_t length);
 
 /** Parses a document in UTF-8, or in UTF-16 with a byte order mark. */

@@ -12,6 +12,9 @@ juce::String checkDescriptionLength (const juce::String& description);
 
 juce::String capitaliseFirst (const juce::String& text);
 
+/** Whether any code point is below 32. */
+bool hasControlCharacter (const juce::String& text);
+
 /** Split at commas, trimmed, without empty pieces. */
 juce::StringArray splitTags (const juce::String& text);
 

@@ -1,0 +1,146 @@
+#include "support/GuardedXml.h"
+
+#include "platform/Platform.h"
+#include "support/XmlOutline.h"
+
+#include <optional>
+
+namespace
+{
+std::string_view viewOf (const void* bytes, size_t length)
+{
+    return bytes != nullptr ? std::string_view (static_cast<const char*> (bytes), length) : std::string_view();
+}
+
+std::optional<std::string_view> textInEnvelope (std::string_view bytes)
+{
+    constexpr std::string_view magic = "VC2!";
+    constexpr size_t headerSize = 8;
+
+    if (bytes.size() <= headerSize || ! bytes.starts_with (magic))
+        return std::nullopt;
+
+    const auto statedLength = (juce::int32) juce::ByteOrder::littleEndianInt (bytes.data() + magic.size());
+    return bytes.substr (headerSize, (size_t) std::max (0, statedLength));
+}
+
+/** What the parser is given: no byte order mark, and nothing from the first zero on. */
+std::string_view documentIn (std::string_view utf8)
+{
+    constexpr std::string_view byteOrderMark = "\xef\xbb\xbf";
+
+    if (utf8.starts_with (byteOrderMark))
+        utf8.remove_prefix (byteOrderMark.size());
+
+    return utf8.substr (0, utf8.find ('\0'));
+}
+
+/** The framework decodes stray bytes and over-long forms to ASCII, so they could spell a "<" that the outline missed.
+ */
+bool isSoundUtf8 (const std::string& text)
+{
+    for (juce::CharPointer_UTF8 next (text.c_str()); next.getAddress() < text.c_str() + text.size();)
+    {
+        const auto* const start = next.getAddress();
+        const auto character = next.getAndAdvance();
+
+        char shortest[4] {};
+        juce::CharPointer_UTF8 end (shortest);
+        end.write (character);
+
+        if (std::string_view (start, next.getAddress()) != std::string_view (shortest, end.getAddress()))
+            return false;
+    }
+
+    return juce::CharPointer_UTF8::isValidString (text.c_str(), (int) text.size());
+}
+
+std::unique_ptr<juce::XmlElement> parseUtf8 (std::string_view utf8)
+{
+    const std::string text (documentIn (utf8));
+    const auto outline = outlineXml (text);
+
+    if (! outline.isWellFormed || outline.depth > maxXmlNestingDepth || ! isSoundUtf8 (text))
+        return nullptr;
+
+    return juce::parseXML (juce::String (juce::CharPointer_UTF8 (text.c_str())));
+}
+
+juce::String decodeUtf16 (std::string_view bytes, bool isBigEndian)
+{
+    using Unit = juce::CharPointer_UTF16::CharType;
+    std::vector<Unit> units;
+
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+        units.push_back ((Unit) (isBigEndian ? juce::ByteOrder::bigEndianShort (&bytes[i])
+                                             : juce::ByteOrder::littleEndianShort (&bytes[i])));
+
+    // Two, since the decoder steps over the unit after half a surrogate pair.
+    units.insert (units.end(), 2, 0);
+    return juce::CharPointer_UTF16 (units.data());
+}
+
+/** Empty when the file is unreadable. */
+juce::MemoryBlock readBoundedFile (const juce::File& file)
+{
+    if (! platform::isRegularFile (file))
+        return {};
+
+    // To the end of what was opened, not to the size at the path: another instance may replace the file meanwhile.
+    juce::FileInputStream stream (file);
+    juce::MemoryBlock bytes;
+
+    if (stream.failedToOpen() || stream.getTotalLength() > maxXmlFileBytes)
+        return {};
+
+    char chunk[16384];
+
+    while (const auto count = stream.read (chunk, (int) sizeof (chunk)))
+    {
+        if (count < 0 || (juce::int64) bytes.getSize() + count > maxXmlFileBytes)
+            return {};
+
+        bytes.append (chunk, (size_t) count);
+    }
+
+    if (stream.getStatus().failed())
+        return {};
+
+    return bytes;
+}
+} // namespace
+
+int xmlNestingDepth (const void* bytes, size_t length)
+{
+    const auto all = viewOf (bytes, length);
+    const auto outline = outlineXml (documentIn (textInEnvelope (all).value_or (all)));
+    return outline.hasDoctype ? unboundedXmlDepth : outline.depth;
+}
+
+std::unique_ptr<juce::XmlElement> parseGuardedXml (const void* bytes, size_t length)
+{
+    const auto all = viewOf (bytes, length);
+
+    if (const auto isBigEndian = all.starts_with ("\xfe\xff"); isBigEndian || all.starts_with ("\xff\xfe"))
+        return parseUtf8 (decodeUtf16 (all.substr (2), isBigEndian).toRawUTF8());
+
+    return parseUtf8 (all);
+}
+
+std::unique_ptr<juce::XmlElement> parseGuardedXmlEnvelope (const void* bytes, size_t length)
+{
+    const auto text = textInEnvelope (viewOf (bytes, length));
+    return text ? parseUtf8 (*text) : nullptr;
+}
+
+std::unique_ptr<juce::XmlElement> readGuardedXmlFile (const juce::File& file)
+{
+    const auto bytes = readBoundedFile (file);
+    return parseGuardedXml (bytes.getData(), bytes.getSize());
+}
+
+std::unique_ptr<juce::XmlElement> readGuardedXmlEnvelopeFile (const juce::File& file)
+{
+    const auto bytes = readBoundedFile (file);
+    return parseGuardedXmlEnvelope (bytes.getData(), bytes.getSize());
+}

@@ -1,0 +1,68 @@
+#include "support/SafeWrite.h"
+
+#include "platform/Platform.h"
+
+#include <random>
+
+namespace
+{
+constexpr auto temporaryMarker = "_temp";
+
+juce::File unusedTemporaryFor (const juce::File& target)
+{
+    for (std::random_device random;;)
+    {
+        const auto name = target.getFileNameWithoutExtension() + temporaryMarker
+                          + juce::String::toHexString ((juce::uint32) random()) + target.getFileExtension();
+
+        if (auto candidate = platform::childOf (target.getParentDirectory(), name); ! candidate.exists())
+            return candidate;
+    }
+}
+} // namespace
+
+bool writeFileSafely (const juce::File& target, const void* data, size_t size)
+{
+    if (target == juce::File() || target.isDirectory() || isWriteProtected (target))
+        return false;
+
+    // Its answer is no guide: it also fails when another instance has just made the same folder.
+    target.getParentDirectory().createDirectory();
+
+    const auto temporary = unusedTemporaryFor (target);
+
+    if (! platform::writeNewFile (temporary, data, size))
+        return false;
+
+    if (temporary.getSize() == (juce::int64) size && platform::replaceFile (temporary, target))
+        return true;
+
+    temporary.deleteFile();
+    return false;
+}
+
+bool writeXmlFileSafely (const juce::File& target, const juce::XmlElement& root)
+{
+    const auto text = root.toString();
+    return writeFileSafely (target, text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+bool isWriteProtected (const juce::File& file)
+{
+    return file.exists() && (platform::isReadOnly (file) || ! file.hasWriteAccess());
+}
+
+bool isSafeWriteLeftover (const juce::String& baseName)
+{
+    constexpr size_t mostDigits = 8;
+
+    const std::string_view name (baseName.toRawUTF8()), marker (temporaryMarker);
+    const auto position = name.rfind (marker);
+
+    if (position == std::string_view::npos || position == 0)
+        return false;
+
+    const auto digits = name.substr (position + marker.size());
+    return ! digits.empty() && digits.size() <= mostDigits
+           && digits.find_first_not_of ("0123456789abcdef") == std::string_view::npos;
+}
