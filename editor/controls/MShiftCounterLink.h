@@ -1,0 +1,45 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <optional>
+
+class Q394Slider;
+
+/** Couples two knobs of one unit: while one is dragged with Shift held, the other's parameter moves as far the opposite
+    way, in a gesture of its own. It takes over the knobs' drag and value callbacks, and must go before they do. */
+class MShiftCounterLink
+{
+public:
+    MShiftCounterLink (Q394Slider& first, Q394Slider& second);
+
+private:
+    /** One direction of the coupling. */
+    class Link
+    {
+    public:
+        Link (juce::Slider& dragged, juce::RangedAudioParameter* linked);
+        ~Link();
+
+    private:
+        struct Start
+        {
+            double sliderValue;
+            float linkedValue;
+        };
+
+        void begin();
+        void follow();
+        void end();
+
+        juce::Slider& slider;
+        juce::RangedAudioParameter* parameter;
+
+        /** Set while a linked drag, and so the gesture on the parameter, is under way. */
+        std::optional<Start> start;
+
+        JUCE_DECLARE_NON_COPYABLE (Link)
+    };
+
+    Link firstToSecond, secondToFirst;
+};
