@@ -34,6 +34,12 @@ struct ChainControls
     std::uint32_t defeatMask = 0;
 };
 
+/** The incoming controls within their ranges. One that is not finite keeps its previous value. */
+ChainControls sanitised (ChainControls incoming, const ChainControls& previous);
+
+/** The controls with those that their defeatMask names at their neutral values. */
+ChainControls withDefeatsApplied (ChainControls);
+
 /** Where the host says that a block starts. Hosts may leave out any of it. */
 struct HostPosition
 {

@@ -49,3 +49,10 @@ struct Readouts
     std::atomic<float> modulationPeak { 0.0f }; ///< decaying peak of the incoming modulation; 1 is 100 %
     std::atomic<float> supplyFactor { 0.0f };   ///< the fraction of the plate voltage lost to sag and mains drift
 };
+
+/** Raises one of the flags. Only the reader lowers it. */
+inline void raiseIf (bool condition, std::atomic<bool>& flag)
+{
+    if (condition)
+        flag.store (true, std::memory_order_relaxed);
+}
