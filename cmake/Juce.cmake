@@ -4,6 +4,10 @@
 find_package(JUCE CONFIG REQUIRED)
 message(STATUS "JUCE ${JUCE_VERSION}")
 
+if(MINGW)
+    include(mingw/Accommodations)
+endif()
+
 add_library(halvern_juce STATIC)
 
 # Hosting, audio files and the sound card serve tools/host and the tests; the linker leaves them out of the plug-in.
