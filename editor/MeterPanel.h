@@ -11,6 +11,7 @@
 #include <optional>
 
 class PluginProcessor;
+struct Artwork;
 
 /** The window's seven meters, and the one place that ties their getters to the processor. Not a component: the
     meters are children of the window itself, and every point here is in the window's pixels. Message thread only. */
@@ -23,7 +24,7 @@ public:
     void addTo (juce::Component& window);
 
     /** Gives every meter its filmstrips; without this they keep their drawn looks. */
-    void loadArtwork();
+    void loadArtwork (const Artwork&);
 
     /** Places the meters for the size that the window has now. */
     void layOut (const layout::Window&);

@@ -41,4 +41,6 @@ struct DialShape
     float captionFontHeight;
 };
 
+juce::String wholeNumberLabel (float value);
+
 void drawDial (juce::Graphics&, const DialShape&, const DialScale&, float value, juce::Colour needleColour);

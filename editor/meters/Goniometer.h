@@ -1,11 +1,9 @@
 #pragma once
 
-#include "editor/meters/ScopeAnalysis.h"
-#include "editor/meters/Sprite.h"
+#include "editor/meters/MovingPicture.h"
+#include "editor/meters/ScopeTrace.h"
 
 #include <memory>
-
-class ScopeTrace;
 
 /** The scope: the stereo image of the output as dots or as a glowing line, with mid and side bars and a correlation
     meter, or the curve of input against output. Lets the mouse through. Message thread only. */
@@ -25,10 +23,9 @@ public:
 
     /** Without a mode getter every point counts as valid. */
     explicit Goniometer (ScopeAnalysis::SnapshotGetter, ModeGetter = {});
-    ~Goniometer() override;
 
     /** With these frames the scope draws no face, since the window's artwork has one. */
-    void setCorrelationFilmstrip (juce::Array<juce::Image>);
+    void setCorrelationFilmstrip (Filmstrip);
 
     /** Mono and transfer both show input against output, as dots, whatever the mode. */
     void setMono (bool);
@@ -53,15 +50,18 @@ private:
         float peak = 0.0f, gain = 1.0f, midRms = 0.0f, sideRms = 0.0f;
     };
 
-    bool isImageMode() const { return correlationSprite.hasFrames(); }
+    bool isImageMode() const { return correlationPicture.hasFrames(); }
     bool isXyView() const { return ! mono && ! transfer; }
     float designWidth() const;
+    float plotRadius() const;
+    bool isOverCorrelation (juce::Point<int>) const;
     int countValidPoints() const;
     void setViewFlag (bool& flag, bool value);
     void viewChanged();
     void showPlot();
     void showCorrelation();
     void paintTrace (juce::Graphics&);
+    void paintDrawnFace (juce::Graphics&) const;
     void paintMidSideBars (juce::Graphics&) const;
 
     ScopeAnalysis::SnapshotGetter snapshotGetter;
@@ -72,5 +72,8 @@ private:
     Plotted plotted;
     float drawnCorrelation = 0.0f;
     std::unique_ptr<ScopeTrace> trace;
-    Sprite correlationSprite;
+
+    /** What the trace's image was rendered for; empty when it is out of date. */
+    std::optional<ScopePlot> renderedPlot;
+    MovingPicture correlationPicture;
 };

@@ -2,11 +2,12 @@
 
 #include "editor/common/Layout.h"
 #include "editor/meters/LimitLamp.h"
-#include "editor/meters/Sprite.h"
+#include "editor/meters/MovingPicture.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 /** The four limit lamps, and the wheel that sets at how many percent the first one warns. Message thread only. */
 class LimitLamps : public juce::Component
@@ -27,7 +28,7 @@ public:
     std::function<void (int)> onLampLit;
 
     /** Dark and lit; one frame for each threshold. The drawn look stays unless both are there. */
-    void setFilmstrips (const juce::Array<juce::Image>& lampFrames, juce::Array<juce::Image> wheelFrames);
+    void setFilmstrips (const Filmstrip& lampFrames, Filmstrip wheelFrames);
 
     /** Once a tick. Also follows a threshold that was changed elsewhere, without calling the setter. */
     void update();
@@ -37,7 +38,7 @@ public:
 
     void setThreshold (int percent);
     int getThreshold() const { return threshold; }
-    bool isLit (int lamp) const;
+    bool isLit (int lamp) const { return litUntil[lamp].has_value(); }
 
     juce::String helpAt (juce::Point<int>) const;
 
@@ -50,20 +51,19 @@ private:
     struct Places;
 
     const Places& places() const;
-    juce::Point<float> toDesign (juce::Point<float>) const;
-    bool isOnWheel (juce::Point<float>) const;
-    int visibleLamps() const;
+    bool hits (juce::Point<float> position, layout::Box, float slack = 0.0f) const;
+    bool isImageMode() const { return wheelPicture.hasFrames(); }
+    int visibleLamps() const { return mono ? limitLamp::sideLimit : limitLamp::count; }
     void followThreshold();
     void showThreshold (int percent);
-    void showSprites();
+    void showChange();
     void paintDrawnLook (juce::Graphics&) const;
 
     Sources sources;
     std::array<std::optional<std::uint32_t>, limitLamp::count> litUntil;
     bool mono = false;
-    bool imageMode = false;
     int threshold = layout::lamps::highestThreshold;
     int dragStartThreshold = threshold;
-    std::vector<Sprite> lampSprites;
-    Sprite wheelSprite;
+    std::vector<MovingPicture> lampPictures;
+    MovingPicture wheelPicture;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/common/Layout.h"
+#include "editor/common/Filmstrip.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -8,8 +8,8 @@
     component has no width. */
 float designScale (const juce::Component&, float designWidth);
 
-/** Stretches `frame` over `area`, which is in design units. */
-void drawFilmstripFrame (juce::Graphics&, const juce::Image& frame, const juce::Component&, float designWidth,
+/** Stretches a frame over `area`, which is in design units. */
+void drawFilmstripFrame (juce::Graphics&, const Filmstrip&, int frame, const juce::Component&, float designWidth,
                          juce::Rectangle<float> area);
 
 /** Repaints every pixel that something drawn inside `area`, in design units, can touch. */
@@ -21,6 +21,15 @@ juce::Point<float> pointOnDial (juce::Point<float> pivot, float radius, float de
 /** A band of a scale, with butt ends; angles as for pointOnDial(). */
 void drawDialArc (juce::Graphics&, juce::Point<float> pivot, float radius, float fromDegrees, float toDegrees,
                   float thickness);
+
+/** A meter's getter may be empty. */
+inline float readOr (const std::function<float()>& getter, float otherwise)
+{
+    return getter ? getter() : otherwise;
+}
+
+/** A drawn look is not repainted for a smaller change of a reading. */
+inline constexpr float smallestShownChange = 1.0e-4f;
 
 /** The colours that the drawn looks share. */
 namespace meterColour

@@ -22,6 +22,8 @@ public:
 
     juce::String helpAt (juce::Point<int>) const;
 
+    void paint (juce::Graphics&) override;
+
 private:
     struct LampName
     {
@@ -29,7 +31,7 @@ private:
         float strength = 0.0f;
     };
 
-    void paintDrawnLook (juce::Graphics&) override;
+    juce::Colour needleColourAt (float percent) const override;
     void showLampName (int lamp, float strength);
     std::optional<float> percentOnPrintedScale (juce::Point<float>) const;
     std::optional<float> percentOnDrawnScale (juce::Point<float>) const;

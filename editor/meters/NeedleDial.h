@@ -2,7 +2,7 @@
 
 #include "editor/meters/Calibration.h"
 #include "editor/meters/DrawnDial.h"
-#include "editor/meters/Sprite.h"
+#include "editor/meters/MovingPicture.h"
 
 /** What the four square dials share: a smoothed value, shown by a frame of a needle filmstrip or, until there is
     one, on a drawn face. Lets the mouse through. Message thread only. */
@@ -10,7 +10,7 @@ class NeedleDial : public juce::Component
 {
 public:
     /** The table must outlive the dial. */
-    void setFilmstrip (juce::Array<juce::Image> frames, CalibrationTable);
+    void setFilmstrip (Filmstrip frames, CalibrationTable);
 
     float shownValue() const { return value; }
 
@@ -26,9 +26,8 @@ protected:
     bool isImageMode() const { return needle.hasFrames(); }
     float needleDegreesFor (float valueOnScale) const { return calibrationCurve (calibration, valueOnScale); }
 
-    /** In the design units of the dial's shape. */
-    virtual void paintDrawnLook (juce::Graphics&);
-    void drawFace (juce::Graphics&, juce::Colour needleColour) const;
+    /** Of the drawn look. */
+    virtual juce::Colour needleColourAt (float) const { return juce::Colours::white; }
 
 private:
     void showNeedleFrame();
@@ -37,5 +36,5 @@ private:
     DialScale scale;
     float value, drawnValue;
     CalibrationTable calibration;
-    Sprite needle;
+    MovingPicture needle;
 };

@@ -18,8 +18,8 @@ public:
     {
         float first, second;
 
-        float mid() const { return (first + second) * midSideGain; }
-        float side() const { return (first - second) * midSideGain; }
+        double mid() const { return (static_cast<double> (first) + second) * midSideGain; }
+        double side() const { return (static_cast<double> (first) - second) * midSideGain; }
     };
 
     /** Takes a new snapshot, of which only the newest `count` points belong to the view. Once a tick: the gain and
@@ -47,7 +47,7 @@ public:
     float getSideRms() const { return sideRms; }
 
 private:
-    static constexpr float midSideGain = 0.70710677f;
+    static constexpr double midSideGain = 0.70710677;
 
     void measure();
     void followPeak();

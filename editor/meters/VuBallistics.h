@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 /** A needle's position runs from 0 to 1 across the scale; its velocity is in scales a second. */
@@ -14,6 +15,9 @@ float vuScalePosition (float vu);
 
 /** Moves the needle on by one tick of 1/30 s. A sine that peaks at `calDbfs` reads 0 VU. */
 void vuBallistics (float rms, float calDbfs, VuNeedle&);
+
+/** Whether `calDbfs` is the calibration at `index` of layout::vu::calDbfs. */
+bool isCalibration (std::size_t index, float calDbfs);
 
 /** The three readings of a peak meter, in dBFS, and the times (uiClock) at which the last two were set. */
 struct PeakReadings

@@ -28,8 +28,8 @@ public:
 
     explicit VuBridge (Sources);
 
-    /** Changes to the artwork for good, when its needles decode. */
-    void loadImages();
+    /** Changes to the artwork for good, if it has both needles. */
+    void loadImages (const Artwork&);
 
     /** Every 1/30 s: the ballistics count on it. */
     void tick();
@@ -41,7 +41,8 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
 
 private:
-    void readSettings();
+    float readCalibration() const;
+    void showReadings();
     void clickCalibration (const juce::MouseEvent&);
 
     Sources sources;

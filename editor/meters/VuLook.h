@@ -6,6 +6,9 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+
+struct Artwork;
 
 /** Everything that the VU bridge shows. */
 struct VuReadings
@@ -53,8 +56,4 @@ public:
 
 std::unique_ptr<VuLook> makeDrawnVuLook (juce::Component& bridge);
 
-/** Null when a needle's filmstrip does not decode. */
-std::unique_ptr<VuLook> makeImageVuLook (juce::Component& bridge);
-
-/** Whether `calDbfs` is the calibration at `index` of layout::vu::calDbfs. */
-bool isCalibration (std::size_t index, float calDbfs);
+std::unique_ptr<VuLook> makeImageVuLook (juce::Component& bridge, const Artwork&);

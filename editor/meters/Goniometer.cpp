@@ -1,0 +1,238 @@
+#include "editor/meters/Goniometer.h"
+
+#include "editor/common/Geometry.h"
+#include "editor/meters/DrawnScope.h"
+#include "editor/meters/MeterDrawing.h"
+
+namespace
+{
+constexpr float imageDesignWidth = layout::window.goniometer.w;
+
+/** What the ring's pairs are, as the mode getter numbers them. */
+constexpr int leftRightPairs = 0, midTransferPairs = 1, monoTransferPairs = 2;
+
+/** How far a dot's halo or the line's glow reaches beyond the plot, in design units. */
+constexpr float glowMargin = 8.0f;
+
+/** A move of less than this many plot radii cannot be seen. The gain creeps towards its target for many seconds
+    after the transport has stopped, and a silent track still writes points. */
+constexpr float invisibleMove = 0.002f;
+
+/** The first half of the frames grows from 0 to +1, the second from 0 to -1. */
+int correlationFrame (float correlation)
+{
+    constexpr int framesPerSign = layout::frames::correlation / 2;
+    const auto length = std::min (framesPerSign - 1, roundHalfEven (std::abs (correlation) * (framesPerSign - 1)));
+    return correlation < 0.0f ? framesPerSign + length : length;
+}
+} // namespace
+
+Goniometer::Goniometer (ScopeAnalysis::SnapshotGetter getSnapshot, ModeGetter getMode)
+    : snapshotGetter (std::move (getSnapshot)),
+      modeGetter (std::move (getMode)),
+      trace (makeDotTrace()),
+      correlationPicture (*this, imageDesignWidth, toRectangle (layout::scope::correlation))
+{
+    setInterceptsMouseClicks (false, false);
+}
+
+void Goniometer::setCorrelationFilmstrip (Filmstrip frames)
+{
+    correlationPicture.setFrames (std::move (frames));
+    viewChanged();
+}
+
+void Goniometer::setMono (bool isMono)
+{
+    setViewFlag (mono, isMono);
+}
+
+void Goniometer::setTransfer (bool isTransfer)
+{
+    setViewFlag (transfer, isTransfer);
+}
+
+void Goniometer::setMode (bool isLine)
+{
+    setViewFlag (line, isLine);
+}
+
+void Goniometer::setViewFlag (bool& flag, bool value)
+{
+    if (std::exchange (flag, value) != value)
+        viewChanged();
+}
+
+void Goniometer::viewChanged()
+{
+    trace = line && isXyView() ? makeLineTrace() : makeDotTrace();
+    renderedPlot.reset();
+    showCorrelation();
+    repaint();
+}
+
+void Goniometer::analyse()
+{
+    if (! snapshotGetter)
+        return;
+
+    analysis.update (snapshotGetter, countValidPoints());
+    showPlot();
+    showCorrelation();
+}
+
+int Goniometer::countValidPoints() const
+{
+    if (! modeGetter)
+        return ScopeAnalysis::numPoints;
+
+    const auto stereoPairs = transfer ? midTransferPairs : leftRightPairs;
+    auto count = 0;
+    return modeGetter (count) == (mono ? monoTransferPairs : stereoPairs) ? count : 0;
+}
+
+void Goniometer::showPlot()
+{
+    const Plotted now { analysis.getWriteIndex(), analysis.firstValid(), analysis.getPeak(),
+                        analysis.getGain(),       analysis.getMidRms(),  analysis.getSideRms() };
+
+    const auto staysSilent = std::max (now.peak, plotted.peak) * now.gain < invisibleMove;
+    const auto samePoints =
+        now.writeIndex == plotted.writeIndex && now.midRms == plotted.midRms && now.sideRms == plotted.sideRms;
+
+    if (now.firstValid == plotted.firstValid && (samePoints || staysSilent)
+        && std::abs (now.gain / plotted.gain - 1.0f) < invisibleMove)
+        return;
+
+    plotted = now;
+    renderedPlot.reset();
+
+    const auto size = 2.0f * (plotRadius() + glowMargin);
+    repaintDesignArea (*this, designWidth(), juce::Rectangle<float> (size, size).withCentre (scopeGeometry().centre));
+}
+
+void Goniometer::showCorrelation()
+{
+    const auto correlation = analysis.getCorrelation();
+
+    if (isImageMode())
+    {
+        correlationPicture.show (isXyView() ? std::optional (correlationFrame (correlation)) : std::nullopt);
+    }
+    else if (std::abs (correlation - drawnCorrelation) > smallestShownChange)
+    {
+        drawnCorrelation = correlation;
+        repaintDesignArea (*this, designWidth(), drawnScope::correlationTrack());
+    }
+}
+
+float Goniometer::designWidth() const
+{
+    return isImageMode() ? imageDesignWidth : drawnScope::designWidth;
+}
+
+Goniometer::Geometry Goniometer::scopeGeometry() const
+{
+    if (isImageMode())
+        return { { layout::scope::centreX, layout::scope::centreY }, layout::scope::radius };
+
+    // The drawn disc makes room for the correlation meter below it.
+    return isXyView() ? Geometry { { 100.0f, 90.0f }, 78.0f } : Geometry { { 100.0f, 100.0f }, 88.0f };
+}
+
+float Goniometer::plotRadius() const
+{
+    return 0.94f * scopeGeometry().radius;
+}
+
+bool Goniometer::isInsideScope (juce::Point<int> position) const
+{
+    const auto [centre, radius] = scopeGeometry();
+    return centre.getDistanceFrom (position.toFloat() / designScale (*this, designWidth())) <= radius;
+}
+
+bool Goniometer::isOverCorrelation (juce::Point<int> position) const
+{
+    const auto point = position.toFloat() / designScale (*this, designWidth());
+    return isImageMode() ? toRectangle (layout::scope::correlation).expanded (4.0f).contains (point) : point.y > 180.0f;
+}
+
+juce::String Goniometer::helpAt (juce::Point<int> position) const
+{
+    if (! isXyView())
+        return juce::String (
+                   "TRANSFER: how much the station is coloring your sound; the more the line bends, the more color.")
+               + (mono ? "" : " Click: X-Y DOTS.");
+
+    if (isOverCorrelation (position))
+        return "Mono compatibility of the output. +1 is mono-safe, around 0 is wide, below 0 cancels in mono.";
+
+    if (line)
+        return "X-Y LINE, analog look: how solid the mid is (a tall line) and how spread the side is (a wide cloud). "
+               "Click: TRANSFER.";
+
+    return "X-Y DOTS, precise: how solid the mid is (a tall line) and how spread the side is (a wide cloud). Click: "
+           "X-Y LINE.";
+}
+
+void Goniometer::paint (juce::Graphics& g)
+{
+    if (getLocalBounds().isEmpty() || ! snapshotGetter)
+        return;
+
+    if (! isImageMode())
+        paintDrawnFace (g);
+
+    paintTrace (g);
+
+    if (isXyView())
+        paintMidSideBars (g);
+
+    correlationPicture.paint (g);
+}
+
+void Goniometer::paintDrawnFace (juce::Graphics& g) const
+{
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.addTransform (juce::AffineTransform::scale (designScale (*this, designWidth())));
+    drawnScope::drawFace (g, scopeGeometry().centre, scopeGeometry().radius, plotRadius());
+
+    if (isXyView())
+        drawnScope::drawCorrelation (g, drawnCorrelation);
+}
+
+void Goniometer::paintTrace (juce::Graphics& g)
+{
+    constexpr int smallestImage = 4;
+    const auto displayScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto inPixels = [&] (int length)
+    { return std::max (smallestImage, roundHalfEven (static_cast<float> (length) * displayScale)); };
+    const auto pixelsPerDesignUnit = displayScale * designScale (*this, designWidth());
+
+    const ScopePlot plot { .imageWidth = inPixels (getWidth()),
+                           .imageHeight = inPixels (getHeight()),
+                           .centre = scopeGeometry().centre * pixelsPerDesignUnit,
+                           .radius = plotRadius() * pixelsPerDesignUnit,
+                           .gain = plotted.gain,
+                           .pixelsPerDesignUnit = pixelsPerDesignUnit,
+                           .midSide = isXyView() };
+
+    if (std::exchange (renderedPlot, plot) != plot)
+        trace->renderImage (analysis, plot);
+
+    trace->draw (g, displayScale);
+}
+
+void Goniometer::paintMidSideBars (juce::Graphics& g) const
+{
+    constexpr float thickness = 2.2f, lengthPerRms = 1.6f;
+    const auto scale = designScale (*this, designWidth());
+    const auto length = [this] (float rms)
+    { return 2.0f * plotRadius() * std::min (rms * plotted.gain * lengthPerRms, 1.0f); };
+
+    g.setColour (juce::Colour (0x59b9f7cf));
+
+    for (const auto& bar : { juce::Rectangle (thickness, length (plotted.midRms)),
+                             juce::Rectangle (length (plotted.sideRms), thickness) })
+        g.fillRect (bar.withCentre (scopeGeometry().centre) * scale);
+}

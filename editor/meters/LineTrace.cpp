@@ -1,0 +1,175 @@
+#include "editor/meters/ScopeTrace.h"
+
+namespace
+{
+using Point = juce::Point<float>;
+
+/** The plot radius, in pixels, for which the beam's strength and the blur's reach are given. */
+constexpr float referenceRadius = 312.0f;
+constexpr float referenceBlurRadius = 9.0f;
+
+/** The line itself counts this many times its blurred halo. */
+constexpr float coreWeight = 10.0f;
+
+/** The tone table spans the exposures from 0 to this. */
+constexpr float fullExposure = 8.0f;
+constexpr int lastTone = 1023;
+
+int blurRadiusFor (const ScopePlot& plot)
+{
+    return std::max (1, juce::roundToInt (plot.radius / referenceRadius * referenceBlurRadius));
+}
+
+/** The uniform Catmull-Rom curve from the second of four points to the third. */
+class Segment
+{
+public:
+    explicit Segment (const Point* p)
+        : start (p[1]),
+          linear ((p[2] - p[0]) * 0.5f),
+          square (p[0] - p[1] * 2.5f + p[2] * 2.0f - p[3] * 0.5f),
+          cube ((p[3] - p[0]) * 0.5f + (p[1] - p[2]) * 1.5f)
+    {
+    }
+
+    Point at (float u) const { return start + (linear + (square + cube * u) * u) * u; }
+
+private:
+    Point start, linear, square, cube;
+};
+
+/** Like the beam of a tube, it leaves the same light in every segment, so a slow stretch is a bright one. */
+class LineTrace final : public ScopeTrace
+{
+public:
+    LineTrace()
+    {
+        const juce::Colour base (colour);
+
+        for (auto i = 0; i <= lastTone; ++i)
+        {
+            const auto exposure = fullExposure * static_cast<float> (i) / lastTone;
+            const auto alpha = std::round ((1.0f - std::exp (-exposure)) * 255.0f);
+            const auto glow = juce::jlimit (0.0f, 1.0f, (exposure - 1.2f) * 0.35f);
+            const auto channel = [&] (float cold, float hot)
+            { return static_cast<juce::uint8> (juce::jmap (glow, cold, hot) * alpha); };
+
+            tones[i].setARGB (static_cast<juce::uint8> (alpha), channel (base.getFloatRed(), 1.0f),
+                              channel (base.getFloatGreen(), 1.0f), channel (base.getFloatBlue(), 0.95f));
+        }
+    }
+
+private:
+    juce::Rectangle<int> expose (const ScopeAnalysis& analysis, const ScopePlot& plot) override
+    {
+        for (auto order = analysis.firstValid(); order < ScopeAnalysis::numPoints; ++order)
+            points[order] = plot.place (analysis.point (order));
+
+        const auto mostSteps = 2 * static_cast<int> (std::ceil (plot.radius)) + 2;
+        const auto lastX = static_cast<float> (plot.imageWidth - 1), lastY = static_cast<float> (plot.imageHeight - 1);
+        Point topLeft { lastX, lastY }, bottomRight { -1.0f, -1.0f };
+
+        for (auto order = analysis.firstValid() + 1; order < ScopeAnalysis::numPoints - 2; ++order)
+        {
+            const Segment segment (&points[order - 1]);
+            const auto length = std::sqrt (points[order].getDistanceSquaredFrom (points[order + 1]));
+            const auto steps = std::min (mostSteps, static_cast<int> (length) + 1);
+            const auto stride = 1.0f / static_cast<float> (steps);
+            const auto amount = brightnessOf (order) * plot.radius / referenceRadius * stride;
+
+            for (auto step = 0; step < steps; ++step)
+            {
+                const auto spot = keptInside (plot, segment.at (static_cast<float> (step) * stride));
+
+                if (spot.x < 0.0f || spot.y < 0.0f || spot.x >= lastX || spot.y >= lastY)
+                    continue;
+
+                addLight (plot, spot, amount);
+                topLeft = { std::min (topLeft.x, spot.x), std::min (topLeft.y, spot.y) };
+                bottomRight = { std::max (bottomRight.x, spot.x), std::max (bottomRight.y, spot.y) };
+            }
+        }
+
+        if (bottomRight.x < 0.0f)
+            return {};
+
+        return juce::Rectangle (topLeft.toInt(), bottomRight.toInt().translated (2, 2)).expanded (blurRadiusFor (plot));
+    }
+
+    /** The curve can swing wide of the points that it joins. */
+    static Point keptInside (const ScopePlot& plot, Point spot)
+    {
+        const auto squaredDistance = spot.getDistanceSquaredFrom (plot.centre);
+
+        if (squaredDistance <= plot.radius * plot.radius)
+            return spot;
+
+        return plot.centre + (spot - plot.centre) * (plot.radius / std::sqrt (squaredDistance));
+    }
+
+    /** Shares `amount` among the four pixels around `spot`. */
+    void addLight (const ScopePlot& plot, Point spot, float amount)
+    {
+        const auto x = static_cast<int> (spot.x), y = static_cast<int> (spot.y);
+        const auto rightShare = spot.x - static_cast<float> (x);
+        const auto lower = amount * (spot.y - static_cast<float> (y));
+        const auto upper = amount - lower;
+        auto* pixel = light.data() + y * plot.imageWidth + x;
+
+        pixel[0] += upper * (1.0f - rightShare);
+        pixel[1] += upper * rightShare;
+        pixel[plot.imageWidth] += lower * (1.0f - rightShare);
+        pixel[plot.imageWidth + 1] += lower * rightShare;
+    }
+
+    /** The halo is a box blur made of running sums, down and then across, so its cost is the same for any radius.
+        There is no light outside `area`. */
+    void develop (const juce::Image::BitmapData& pixels, juce::Rectangle<int> area, const ScopePlot& plot) override
+    {
+        const auto reach = blurRadiusFor (plot), width = area.getWidth();
+        const auto perBoxPixel = 1.0f / static_cast<float> (juce::square (2 * reach + 1));
+        const auto lightRow = [&] (int y) { return light.data() + y * plot.imageWidth + area.getX(); };
+
+        // The margins stay zero, so that the box can slide over the ends of a row.
+        columnSums.assign (static_cast<size_t> (width + 2 * reach), 0.0f);
+        auto* sums = columnSums.data() + reach;
+
+        for (auto y = area.getY(); y < std::min (area.getY() + reach, area.getBottom()); ++y)
+            std::transform (sums, sums + width, lightRow (y), sums, std::plus());
+
+        for (auto y = area.getY(); y < area.getBottom(); ++y)
+        {
+            if (y + reach < area.getBottom())
+                std::transform (sums, sums + width, lightRow (y + reach), sums, std::plus());
+
+            const auto* core = lightRow (y);
+            auto* row = reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (area.getX(), y));
+            auto box = std::accumulate (sums, sums + reach, 0.0f);
+
+            for (auto x = 0; x < width; ++x)
+            {
+                box += sums[x + reach];
+                row[x] = toneFor (core[x] * coreWeight + box * perBoxPixel);
+                box -= sums[x - reach];
+            }
+
+            if (y - reach >= area.getY())
+                std::transform (sums, sums + width, lightRow (y - reach), sums, std::minus());
+        }
+    }
+
+    juce::PixelARGB toneFor (float exposure) const
+    {
+        return tones[std::clamp (static_cast<int> (exposure * (lastTone / fullExposure)), 0, lastTone)];
+    }
+
+    std::array<Point, ScopeAnalysis::numPoints> points;
+    std::array<juce::PixelARGB, lastTone + 1> tones;
+    std::vector<float> columnSums;
+};
+} // namespace
+
+std::unique_ptr<ScopeTrace> makeLineTrace()
+{
+    return std::make_unique<LineTrace>();
+}

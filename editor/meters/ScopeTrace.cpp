@@ -1,0 +1,43 @@
+#include "editor/meters/ScopeTrace.h"
+
+#include "support/JuceCompat.h"
+
+juce::Point<float> ScopePlot::place (ScopeAnalysis::Pair pair) const
+{
+    const auto across = (midSide ? pair.side() : pair.first) * gain;
+    const auto up = (midSide ? pair.mid() : pair.second) * gain;
+    const auto squaredLength = across * across + up * up;
+    const double pixels = squaredLength > 1.0 ? radius / std::sqrt (squaredLength) : radius;
+    return centre.translated (static_cast<float> (across * pixels), static_cast<float> (-up * pixels));
+}
+
+void ScopeTrace::renderImage (const ScopeAnalysis& analysis, const ScopePlot& plot)
+{
+    if (image.getWidth() != plot.imageWidth || image.getHeight() != plot.imageHeight)
+    {
+        image = compat::softwareImage (juce::Image::ARGB, plot.imageWidth, plot.imageHeight);
+        light.assign (static_cast<size_t> (plot.imageWidth * plot.imageHeight), 0.0f);
+        lit = {};
+    }
+
+    for (auto y = lit.getY(); y < lit.getBottom(); ++y)
+        std::fill_n (light.begin() + y * plot.imageWidth + lit.getX(), lit.getWidth(), 0.0f);
+
+    lit = expose (analysis, plot).getIntersection (image.getBounds());
+
+    if (! lit.isEmpty())
+        develop (juce::Image::BitmapData (image, juce::Image::BitmapData::readWrite), lit, plot);
+}
+
+void ScopeTrace::draw (juce::Graphics& g, float pixelsPerUnit) const
+{
+    if (lit.isEmpty())
+        return;
+
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.setOpacity (1.0f);
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    g.drawImageTransformed (
+        image.getClippedImage (lit),
+        juce::AffineTransform::translation (lit.getPosition().toFloat()).scaled (1.0f / pixelsPerUnit));
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "editor/meters/ScopeAnalysis.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+/** Where the scope's points go, in the pixels of the trace's image. */
+struct ScopePlot
+{
+    /** A value of 1 lies `gain` radii from the centre; nothing lies beyond the radius. */
+    juce::Point<float> place (ScopeAnalysis::Pair) const;
+
+    bool operator== (const ScopePlot&) const = default;
+
+    int imageWidth = 0, imageHeight = 0;
+    juce::Point<float> centre;
+    float radius = 0.0f;
+    float gain = 1.0f;
+    float pixelsPerDesignUnit = 1.0f;
+
+    /** Mid upward and side across; otherwise the first value across and the second upward. */
+    bool midSide = true;
+};
+
+/** A way of drawing the scope's points. They go straight into an image at the screen's own resolution: thousands of
+    calls to juce::Graphics a frame would cost several times as much. */
+class ScopeTrace
+{
+public:
+    virtual ~ScopeTrace() = default;
+
+    /** Replaces the picture. */
+    void renderImage (const ScopeAnalysis&, const ScopePlot&);
+
+    /** Pixel for pixel, at the origin of a context that has `pixelsPerUnit` screen pixels to its unit. */
+    void draw (juce::Graphics&, float pixelsPerUnit) const;
+
+protected:
+    static constexpr juce::uint32 colour = 0xff6fe89a;
+
+    /** The afterglow: 0 for the oldest point, rising to 0.85 for the newest. */
+    static float brightnessOf (int order)
+    {
+        const auto recency = static_cast<float> (order) / ScopeAnalysis::numPoints;
+        return 0.85f * recency * recency;
+    }
+
+    /** Adds the points' light to `light`, and returns the pixels that it shows in. */
+    virtual juce::Rectangle<int> expose (const ScopeAnalysis&, const ScopePlot&) = 0;
+
+    /** Turns `light` into every pixel of `area`. */
+    virtual void develop (const juce::Image::BitmapData&, juce::Rectangle<int> area, const ScopePlot&) = 0;
+
+    /** One value for each pixel, row by row; all zero when expose() is called. */
+    std::vector<float> light;
+
+private:
+    juce::Image image;
+
+    /** Outside this, the image is never drawn and `light` is zero. */
+    juce::Rectangle<int> lit;
+};
+
+/** Each point a small square, the newest with a halo. Quick jumps draw faint. */
+std::unique_ptr<ScopeTrace> makeDotTrace();
+
+/** A smooth line through the points, which glows towards white where it is dense. */
+std::unique_ptr<ScopeTrace> makeLineTrace();
