@@ -49,8 +49,6 @@ public:
     bool isOverScope (juce::Point<int>) const;
 
 private:
-    std::array<juce::Component*, 7> all();
-
     PluginProcessor& processor;
     ToleranceFace depthFace, mismatchFace;
     SagMeter sagMeter;

@@ -3,13 +3,11 @@
 #include "editor/common/Geometry.h"
 #include "editor/meters/DrawnScope.h"
 #include "editor/meters/MeterDrawing.h"
+#include "engine/dsp/Readouts.h"
 
 namespace
 {
 constexpr float imageDesignWidth = layout::window.goniometer.w;
-
-/** What the ring's pairs are, as the mode getter numbers them. */
-constexpr int leftRightPairs = 0, midTransferPairs = 1, monoTransferPairs = 2;
 
 /** How far a dot's halo or the line's glow reaches beyond the plot, in design units. */
 constexpr float glowMargin = 8.0f;
@@ -86,9 +84,9 @@ int Goniometer::countValidPoints() const
     if (! modeGetter)
         return ScopeAnalysis::numPoints;
 
-    const auto stereoPairs = transfer ? midTransferPairs : leftRightPairs;
+    const auto stereoPairs = transfer ? scopePoints::midTransfer : scopePoints::leftRight;
     auto count = 0;
-    return modeGetter (count) == (mono ? monoTransferPairs : stereoPairs) ? count : 0;
+    return modeGetter (count) == (mono ? scopePoints::monoTransfer : stereoPairs) ? count : 0;
 }
 
 void Goniometer::showPlot()

@@ -10,8 +10,7 @@
 class Goniometer : public juce::Component
 {
 public:
-    /** Returns what the ring's pairs are (0 left and right, 1 input and output mid, 2 input and output of a mono
-        track), and gives the number of points written since that changed. */
+    /** Returns what the ring's pairs are, one of scopePoints, and gives the number written since that changed. */
     using ModeGetter = std::function<int (int& count)>;
 
     /** In design units. */
