@@ -48,7 +48,7 @@ struct SharedPalette
     juce::Colour scrollThumb = outline.brighter (0.15f);
     juce::Colour scrollTrack = fieldFill.darker (0.25f);
 
-    // The rest of the maker's house palette, which this product's panels do not use.
+    // The rest of the maker's house palette: general shades and veils.
     juce::Colour bgDeep { 0xff1c2224 }, bgDeep2 = bgDeep, bgDeep3 = bgDeep, bgRaised { 0xff2d3638 };
     juce::Colour buttonFill2 = buttonFill, divider { 0xff3a4547 };
     juce::Colour textMuted { 0xff7f8a8b }, greyLight { 0xffc9c9c9 }, greyMid { 0xff797979 };

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+class MidiMap;
+class Overlays;
+
+namespace juce
+{
+class AudioProcessorValueTreeState;
+}
+
+namespace q394p
+{
+class ConfirmOverlay;
+class MidiMapManagePanel;
+} // namespace q394p
+
+/** Where the mapping panel goes in a window of this size. */
+juce::Rectangle<int> midiPanelBounds (juce::Rectangle<int> window);
+
+/** The window's ways to the MIDI mappings as a whole: the load and save dialogs, and the management panel. Each is made
+    when it is first wanted. Deleting this object closes them, and no answer is then acted on. Message thread only. */
+class MidiMappingDialogs
+{
+public:
+    MidiMappingDialogs (MidiMap&, const juce::AudioProcessorValueTreeState&, juce::Component& window, Overlays&);
+    ~MidiMappingDialogs();
+
+    void loadMidiMappingsDialog();
+    void saveMidiMappingsDialog();
+    void showMidiManagePanel();
+
+    /** Call it when the window's size has changed. */
+    void layOut();
+
+private:
+    void chooseFile (const juce::String& title, const juce::File& start, int flags,
+                     std::function<void (const juce::File&)>);
+    void loadFrom (const juce::File&);
+    void saveAs (const juce::File& chosen);
+    void askToReplace (const juce::File&);
+
+    MidiMap& midiMap;
+    const juce::AudioProcessorValueTreeState& parameters;
+    juce::Component& window;
+    Overlays& overlays;
+
+    std::unique_ptr<q394p::MidiMapManagePanel> midiPanel;
+    std::unique_ptr<q394p::ConfirmOverlay> replaceQuestion;
+    std::unique_ptr<juce::FileChooser> fileChooser;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (MidiMappingDialogs)
+};
