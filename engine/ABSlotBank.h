@@ -56,7 +56,9 @@ private:
 
     Slot& current() { return slots[(size_t) currentSlot]; }
     const Slot& current() const { return slots[(size_t) currentSlot]; }
-    void storeLiveSound();
+
+    /** The current slot, holding the sound now heard. */
+    Slot withLiveSound() const;
 
     PluginProcessor& owner;
     std::array<Slot, 2> slots;

@@ -7,6 +7,9 @@
 /** The eleven parameters, in the order that hosts show and store them. */
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
+/** Those of a tree made from that layout, in the same order. */
+std::vector<juce::RangedAudioParameter*> rangedParametersOf (const juce::AudioProcessorValueTreeState&);
+
 /** The plain value of every parameter that shapes the sound, each one atomic word that any thread may read. */
 class ParameterMirrors
 {

@@ -1,24 +1,12 @@
 #pragma once
 
 #include "engine/ABSlotBank.h"
+#include "engine/LoadedPreset.h"
 #include "engine/Parameters.h"
+#include "engine/StateCodec.h"
 #include "engine/dsp/SignalChain.h"
 #include "midimap/MidiMap.h"
 #include "support/Strings.h"
-
-struct DisplaySettings;
-
-/** Which preset the sound came from. */
-struct LoadedPreset
-{
-    juce::File file;       ///< none for a sound that has no file, or whose file has gone
-    juce::int64 mtime = 0; ///< the file's when it was loaded, in milliseconds since 1970; 0 when not known
-    juce::String name;
-
-    /** The file that a restored state named but that did not exist, and the name that came with it. */
-    juce::File missingFile;
-    juce::String missingName;
-};
 
 /** One instance of the plug-in: its parameters, its state, and the signal chain that they drive.
 
@@ -109,9 +97,11 @@ public:
     Readouts& getReadouts() { return signalChain.readouts; }
 
     /** Display settings: saved in the state, but not parameters. */
-    std::atomic<float> negWarn { 95.0f }; ///< percent of negative modulation that lights the lamp, 80 to 95
-    std::atomic<float> vuCal { -18.0f };  ///< dBFS that read 0 VU: -18, -14, -10 or -6
-    std::atomic<int> scopeView { 0 };     ///< 0 dots, 1 transfer, 2 line
+    std::atomic<float> negWarn {
+        DisplaySettings().negWarn
+    }; ///< percent of negative modulation that lights the lamp, 80 to 95
+    std::atomic<float> vuCal { DisplaySettings().vuCal }; ///< dBFS that read 0 VU: -18, -14, -10 or -6
+    std::atomic<int> scopeView { 0 };                     ///< 0 dots, 1 transfer, 2 line
     std::atomic<int> windowWidth { windowWidthLimit::smallest };
 
     /** Raised and lowered by the window, which has to tell the host that there is something to save. */
@@ -141,7 +131,8 @@ private:
     void process (juce::AudioBuffer<Sample>&, const juce::MidiBuffer&);
     ChainControls readControls() const;
 
-    void restoreDisplaySettings (const DisplaySettings&);
+    DisplaySettings getDisplaySettings() const;
+    void setDisplaySettings (const DisplaySettings&);
     void seedSlotsAfterRestore();
 
     /** Guards the three members below and the root of the parameter tree, and makes saving and restoring exclude each

@@ -7,6 +7,7 @@
 namespace
 {
 constexpr auto temporaryMarker = "_temp";
+} // namespace
 
 juce::File unusedTemporaryFor (const juce::File& target)
 {
@@ -19,7 +20,6 @@ juce::File unusedTemporaryFor (const juce::File& target)
             return candidate;
     }
 }
-} // namespace
 
 bool writeFileSafely (const juce::File& target, const void* data, size_t size)
 {

@@ -15,6 +15,9 @@ bool writeXmlFileSafely (const juce::File& target, const juce::XmlElement& root)
 /** True when something is at `file` that the user may not, or asked not to, write. */
 bool isWriteProtected (const juce::File& file);
 
+/** A free name beside the target, of the kind that isSafeWriteLeftover knows. */
+juce::File unusedTemporaryFor (const juce::File& target);
+
 /** Whether a file name without its extension is that of a temporary file, as a crash in mid-write leaves behind:
     something, "_temp", then one to eight lower-case hexadecimal digits. */
 bool isSafeWriteLeftover (const juce::String& baseName);

@@ -26,12 +26,13 @@ inline constexpr auto infoDump = "vt_q394_infodump_b";
 inline constexpr auto rotator = "vt_q394_rotator_b";
 } // namespace paramId
 
-/** Element tags of the plug-in state and of preset files. */
+/** Element tags of the plug-in state, of preset files and of mapping files. */
 namespace xmlTag
 {
 inline constexpr auto root = "Q394";
 inline constexpr auto param = "PARAM";
 inline constexpr auto extra = "EXTRA";
+inline constexpr auto midiMap = "Q394MIDIMAP";
 } // namespace xmlTag
 
 /** Root attributes of the plug-in state. */
