@@ -59,3 +59,8 @@ build() {
 run_tests() {
     (cd "$ROOT" && ctest --preset "$1" -j "$JOBS" "${@:2}")
 }
+
+# bundle_of <preset>
+bundle_of() {
+    echo "$ROOT/build/$1/plugin/Halvern_artefacts/Release/VST3/Q394 Halvern.vst3"
+}
