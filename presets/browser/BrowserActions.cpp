@@ -106,6 +106,7 @@ void VTBankBrowser::showSavePanel (juce::Component& focus)
     savePanel.setVisible (true);
     savePanel.toFront (false);
     focus.grabKeyboardFocus();
+    updateSavePanelHelp();
     savePanel.repaint();
 }
 
