@@ -381,6 +381,10 @@ bool VTBankBrowser::isPanelShowing() const
 
 void VTBankBrowser::hideSavePanel()
 {
+    // The keys go back to the list the panel was opened from.
+    if (savePanel.hasKeyboardFocus (true) && isShowing())
+        presetList.grabKeyboardFocus();
+
     savePanel.setVisible (false);
     metadataMode = false;
     folderPromptMode = false;
