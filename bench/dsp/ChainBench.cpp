@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -118,6 +119,9 @@ void prepareAgain (benchmark::State& state)
     }
 }
 
+/** Of the process's first prepare, which builds what every instance shares; in seconds. */
+double firstPrepareSeconds = 0.0;
+
 /** Keeps each run's time per iteration, and prints the ratios once all have run. */
 class RatioReporter : public benchmark::ConsoleReporter
 {
@@ -126,10 +130,15 @@ public:
     {
         ConsoleReporter::ReportRuns (runs);
 
+        // With repetitions, the median of each stands for it.
         for (const auto& run : runs)
-            if (! run.error_occurred && run.iterations > 0)
-                seconds[run.benchmark_name()] =
+        {
+            const bool isMedian = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+
+            if (! run.error_occurred && run.iterations > 0 && (run.run_type == Run::RT_Iteration || isMedian))
+                seconds[run.run_name.str()] =
                     run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier (run.time_unit);
+        }
     }
 
     void Finalize() override
@@ -155,6 +164,9 @@ public:
             std::printf ("  valve tables built in %.2f ms; a later prepare takes %.1f us, %.4f of that\n",
                          seconds["tables/build"] * 1.0e3, seconds["prepare/again"] * 1.0e6,
                          seconds["prepare/again"] / seconds["tables/build"]);
+
+        std::printf ("  the process's first prepare, which builds the tables and the regulator's steps: %.2f ms\n",
+                     firstPrepareSeconds * 1.0e3);
     }
 
 private:
@@ -164,6 +176,13 @@ private:
 
 int main (int argc, char** argv)
 {
+    {
+        const auto chain = std::make_unique<SignalChain>();
+        const auto start = std::chrono::steady_clock::now();
+        chain->prepare (sampleRate, blockSize, {});
+        firstPrepareSeconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+    }
+
     benchmark::RegisterBenchmark ("model/still", model, false)->Unit (benchmark::kMicrosecond);
     benchmark::RegisterBenchmark ("model/drive_automated", model, true)->Unit (benchmark::kMicrosecond);
     benchmark::RegisterBenchmark ("shipped/avx2/still", shipped, avx2Kernels(), false)->Unit (benchmark::kMicrosecond);
