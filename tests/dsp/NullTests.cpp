@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <random>
@@ -58,6 +59,11 @@ ChainControls controlsAt (const Case& c, int b, double seconds)
     controls.rotator = static_cast<int> (seconds * 3.0) % 2 == 1;
     controls.scopeView = static_cast<int> (seconds * 2.0) % 2;
     controls.negWarn = 85.0;
+
+    // Each control held at its neutral value for a while, as a held modifier key does.
+    if ((b / 37) % 2 == 1)
+        controls.defeatMask = 1u << ((b / 74) % 8);
+
     return controls;
 }
 
@@ -77,6 +83,9 @@ std::vector<std::vector<double>> programme (int channels, int length, double sam
             audio[1][i] = 0.45 * std::sin (2.0 * std::numbers::pi * 211.0 * t + 0.3) + noise (random);
     }
 
+    // Samples that are not numbers count as silence.
+    audio[0][length / 3] = std::numeric_limits<double>::quiet_NaN();
+    audio[channels - 1][length / 2] = -std::numeric_limits<double>::infinity();
     return audio;
 }
 
@@ -127,6 +136,19 @@ void runCase (const Case& c)
         chain->process (shippedChannels, c.channels, n, controls, position);
         reference->process (modelChannels, c.channels, n, controls, position);
         done += n;
+
+        // A host may reset, or prepare again with another block size, in the middle of a song.
+        if (c.automated && block == 300)
+        {
+            chain->reset (controls);
+            reference->reset (controls);
+        }
+
+        if (c.automated && block == 600)
+        {
+            chain->prepare (c.sampleRate, c.preparedBlock + 3, controls);
+            reference->prepare (c.sampleRate, c.preparedBlock + 3, controls);
+        }
     }
 
     for (int ch = 0; ch < c.channels; ++ch)
