@@ -95,6 +95,7 @@ public:
             index.indexByPath.emplace (index.entries[i].path, (int) i);
 
         index.unreadCount = unreadCount;
+        index.readCount = scanReadBudget - readsLeft;
     }
 
 private:

@@ -24,6 +24,7 @@ struct BankIndex
     std::vector<BankEntry> entries; ///< by path, numbers by value, ignoring case
     std::unordered_map<juce::String, int> indexByPath;
     int unreadCount = 0;
+    int readCount = 0; ///< files this pass parsed; those it took from the previous index cost nothing
     juce::int64 fingerprint = 0;
 };
 
