@@ -225,23 +225,26 @@ bool openUrl (const juce::URL& url)
     return url.launchInDefaultBrowser();
 }
 
-juce::juce_wchar toLowerCase (juce::juce_wchar character)
+namespace
+{
+juce::juce_wchar convertCase (juce::juce_wchar character, DWORD (WINAPI* convert) (LPWSTR, DWORD))
 {
     if (character > WCHAR_MAX)
         return character;
 
     auto unit = (wchar_t) character;
-    CharLowerBuffW (&unit, 1);
+    convert (&unit, 1);
     return unit;
+}
+} // namespace
+
+juce::juce_wchar toLowerCase (juce::juce_wchar character)
+{
+    return convertCase (character, CharLowerBuffW);
 }
 
 juce::juce_wchar toUpperCase (juce::juce_wchar character)
 {
-    if (character > WCHAR_MAX)
-        return character;
-
-    auto unit = (wchar_t) character;
-    CharUpperBuffW (&unit, 1);
-    return unit;
+    return convertCase (character, CharUpperBuffW);
 }
 } // namespace platform
