@@ -70,6 +70,9 @@ MidiMapManagePanel::MidiMapManagePanel (MidiMap& map, const juce::AudioProcessor
     addChildComponent (confirmOverlay);
 
     setLookAndFeel (&panelLaf);
+
+    // So that the panel, not the search box, takes the focus when it opens, and the search box shows its hint.
+    setWantsKeyboardFocus (true);
     refresh();
 }
 

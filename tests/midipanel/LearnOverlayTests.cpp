@@ -15,6 +15,12 @@ struct LearnOverlayTest : ::testing::Test
 
     void SetUp() override { robot.show (*stage); }
 
+    void shoot (const juce::String& name)
+    {
+        stage->tick();
+        robot.keepScreenshot (*stage, name);
+    }
+
     float valueOf (const juce::String& id) { return processor.apvts.getParameter (id)->getValue(); }
 
     juce::Colour pixelAt (juce::Point<float> point)
@@ -61,13 +67,13 @@ TEST_F (LearnOverlayTest, ArmingTakesTheClickAndTheNextControllerBindsIt)
     robot.click (stage->overlay.button);
     EXPECT_TRUE (map.learnActive);
     EXPECT_TRUE (stage->overlay.button.getToggleState());
-    robot.keepScreenshot (*stage, "midi-learn-overlay-free-910");
+    shoot ("midi-learn-overlay-free-910");
 
     robot.drag (drive, test::Spot (drive).movedBy (0, -60));
     EXPECT_EQ (valueOf (paramId::drive), driveBefore) << "a press while learning must not move the knob";
     EXPECT_TRUE (map.isLearnTarget (paramId::drive));
     EXPECT_TRUE (looksLike (edgeOf (drive), orange));
-    robot.keepScreenshot (*stage, "midi-learn-overlay-armed-910");
+    shoot ("midi-learn-overlay-armed-910");
 
     stage->sendControllers ({ { 20, 127 } });
     EXPECT_EQ (valueOf (paramId::drive), 1.0f);
@@ -122,7 +128,7 @@ TEST_F (LearnOverlayTest, ARightClickOffersToForgetEveryControllerOfTheControl)
     map.learnActive = true;
     auto& mix = stage->gui.mixKnob;
     EXPECT_TRUE (looksLike (badgeOf (mix, 3), cream));
-    robot.keepScreenshot (*stage, "midi-learn-overlay-mapped-910");
+    shoot ("midi-learn-overlay-mapped-910");
 
     // An unmapped knob keeps its own right click.
     robot.rightClick (stage->gui.depthKnob);
@@ -132,7 +138,7 @@ TEST_F (LearnOverlayTest, ARightClickOffersToForgetEveryControllerOfTheControl)
     ASSERT_TRUE (stage->menu.isVisible());
     ASSERT_EQ (stage->menu.getItems().size(), 1u);
     EXPECT_EQ (stage->menu.getItems()[0].text, "MIDI Forget (CC 3)");
-    robot.keepScreenshot (*stage, "midi-learn-forget-menu-910");
+    shoot ("midi-learn-forget-menu-910");
 
     robot.click (test::Spot (stage->menu, stage->menu.getRowBounds (0).getCentre()));
     EXPECT_FALSE (stage->menu.isVisible());
@@ -150,7 +156,7 @@ TEST_F (LearnOverlayTest, LearnModeOutlivesTheWindow)
     robot.show (*stage);
     EXPECT_TRUE (stage->overlay.button.getToggleState());
     EXPECT_TRUE (looksLike (edgeOf (stage->gui.biasKnob), orange));
-    robot.keepScreenshot (*stage, "midi-learn-overlay-armed-1820");
+    shoot ("midi-learn-overlay-armed-1820");
 
     stage->sendControllers ({ { 1, 0 } });
     robot.click (stage->gui.biasKnob);
@@ -158,6 +164,6 @@ TEST_F (LearnOverlayTest, LearnModeOutlivesTheWindow)
     EXPECT_EQ (map.getMappings(), (Mappings { { 2, paramId::bias } }));
     robot.click (stage->gui.mixKnob);
     stage->sendControllers ({ { 1, 0 } });
-    robot.keepScreenshot (*stage, "midi-learn-overlay-mapped-1820");
+    shoot ("midi-learn-overlay-mapped-1820");
 }
 } // namespace

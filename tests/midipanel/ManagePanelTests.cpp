@@ -196,6 +196,39 @@ TEST_F (ManagePanelTest, SetAsDefaultWritesTheMapForNewInstances)
     EXPECT_TRUE (panel.isVisible());
 }
 
+TEST (ManagePanelAtTwiceTheSize, ScalesWithTheWindow)
+{
+    PluginProcessor processor;
+    test::MidiStage stage (processor, 1820);
+    test::Robot robot;
+    robot.show (stage, { 0, 0 });
+
+    stage.dialogs.showMidiManagePanel();
+    auto& panel = *stage.dialogs.getPanel();
+    EXPECT_EQ (panel.getBounds(), juce::Rectangle<int> (460, 202, 900, 606));
+    robot.keepScreenshot (stage, "midi-panel-empty-1820");
+
+    for (const auto& [id, cc] : { std::pair { paramId::depth, 1 },
+                                  { paramId::mismatch, 74 },
+                                  { paramId::bypass, 64 },
+                                  { paramId::rotator, 65 },
+                                  { paramId::outputTrim, 7 },
+                                  { paramId::mix, 91 } })
+    {
+        processor.midiMap.armLearn (id);
+        stage.sendControllers ({ { cc, 0 } });
+    }
+
+    EXPECT_TRUE (test::pumpUntil ([&] { return panel.getVisibleRows().size() == 6; }, 2000));
+    robot.keepScreenshot (stage, "midi-panel-filled-1820");
+
+    robot.click (*test::findButton (&panel, "Clear All"));
+    auto& question = *test::findComponent<q394p::ConfirmOverlay> (&panel);
+    EXPECT_EQ (question.message, "Remove ALL 6 MIDI mappings?");
+    EXPECT_EQ (question.getBoxBounds().getWidth(), 520);
+    robot.keepScreenshot (stage, "midi-panel-asking-1820");
+}
+
 TEST (ManagePanelGeometry, FollowsTheWindowWithinItsLimits)
 {
     EXPECT_EQ (midiPanelBounds ({ 910, 505 }), juce::Rectangle<int> (205, 101, 500, 303));
