@@ -2,10 +2,8 @@
 
 #include "editor/common/SharedPalette.h"
 #include "editor/common/Typefaces.h"
-#include "editor/controls/PluginGUI.h"
 #include "midimap/MidiMap.h"
 #include "support/JuceCompat.h"
-#include "support/Strings.h"
 
 namespace
 {
@@ -78,19 +76,6 @@ MidiLearnOverlay::MidiLearnOverlay (MidiMap& map, ShowInlineMenu menuFunction)
     setAccessible (false);
     button.setToggleState (midiMap.learnActive, juce::dontSendNotification);
     button.onClick = [this] { setLearning (button.getToggleState()); };
-}
-
-void MidiLearnOverlay::addTargets (PluginGUI& surface)
-{
-    addTarget (surface.depthKnob, paramId::depth);
-    addTarget (surface.mismatchKnob, paramId::mismatch);
-    addTarget (surface.driveKnob, paramId::drive);
-    addTarget (surface.sagKnob, paramId::sag);
-    addTarget (surface.biasKnob, paramId::bias);
-    addTarget (surface.mixKnob, paramId::mix);
-    addTarget (surface.inputTrimKnob, paramId::inputTrim);
-    addTarget (surface.outputTrimKnob, paramId::outputTrim);
-    addTarget (surface.powerSwitch, paramId::bypass);
 }
 
 void MidiLearnOverlay::addTarget (juce::Component& control, MidiLearnHooks& hooks, const juce::String& parameterId)

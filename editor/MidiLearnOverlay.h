@@ -5,7 +5,6 @@
 #include "editor/controls/MidiLearnHooks.h"
 
 class MidiMap;
-class PluginGUI;
 
 /** The frame that marks a control: its bounds in the overlay's coordinates, grown by 2 pixels on every side. */
 juce::Rectangle<float> midiLearnFrame (juce::Rectangle<int> controlBounds);
@@ -32,8 +31,12 @@ public:
         addTarget (control, control, parameterId);
     }
 
-    /** The surface's knobs and its POWER switch, in the order the window marks them. */
-    void addTargets (PluginGUI&);
+    /** The same for a control that is named after its parameter, as the knobs and switches are. */
+    template <typename Control>
+    void addTarget (Control& control)
+    {
+        addTarget (control, control, control.getName());
+    }
 
     /** Repaints the marks that have changed, and nothing else; call it on every tick. */
     void update();

@@ -1,5 +1,6 @@
 #include "editor/MidiMappingDialogs.h"
 
+#include "editor/Overlays.h"
 #include "editor/common/Geometry.h"
 #include "midimap/MidiMap.h"
 #include "midimap/panel/MidiMapManagePanel.h"
@@ -36,46 +37,21 @@ juce::Rectangle<int> midiPanelBounds (juce::Rectangle<int> window)
 }
 
 MidiMappingDialogs::MidiMappingDialogs (MidiMap& map, const juce::AudioProcessorValueTreeState& parameterTree,
-                                        Window parentWindow)
+                                        juce::Component& parentWindow, Overlays& windowOverlays)
     : midiMap (map),
       parameters (parameterTree),
-      window (std::move (parentWindow))
+      window (parentWindow),
+      overlays (windowOverlays)
 {
 }
 
-MidiMappingDialogs::~MidiMappingDialogs() = default;
-
-//==============================================================================
-InlineMenuItems MidiMappingDialogs::menuLevel()
+MidiMappingDialogs::~MidiMappingDialogs()
 {
-    return { InlineMenuItem::item (InlineMenuItem::idOpeningLevel (0), juce::String::fromUTF8 ("\xe2\x80\xb9  Back")),
-             InlineMenuItem::header ("MIDI"),
-             InlineMenuItem::item (loadItem, "Load MIDI Mappings..."),
-             InlineMenuItem::item (saveItem, "Save MIDI Mappings..."),
-             InlineMenuItem::item (manageItem, "Manage MIDI Mappings..."),
-             InlineMenuItem::separator(),
-             InlineMenuItem::item (setDefaultItem, "Set Current MIDI Mappings As Default"),
-             InlineMenuItem::item (clearDefaultItem, "Clear Default MIDI Mappings",
-                                   getDefaultMidiMapFile().existsAsFile()) };
-}
-
-bool MidiMappingDialogs::handleMenuResult (int id)
-{
-    switch (id)
-    {
-        case loadItem: loadMidiMappingsDialog(); return true;
-        case saveItem: saveMidiMappingsDialog(); return true;
-        case manageItem: showMidiManagePanel(); return true;
-        case setDefaultItem: midiMap.saveAsDefault(); return true;
-
-        // The map and the current file stay as they are.
-        case clearDefaultItem:
-            if (getDefaultMidiMapFile().existsAsFile())
-                getDefaultMidiMapFile().deleteFile();
-            return true;
-
-        default: return false;
-    }
+    // An overlay leaves before it is deleted. The file chooser goes with this object, closing its dialog.
+    for (auto* overlay :
+         { static_cast<juce::Component*> (replaceQuestion.get()), static_cast<juce::Component*> (midiPanel.get()) })
+        if (overlay != nullptr && overlays.isShown (*overlay))
+            overlays.hide (*overlay);
 }
 
 //==============================================================================
@@ -119,7 +95,7 @@ void MidiMappingDialogs::loadFrom (const juce::File& file)
     if (midiPanel != nullptr)
         midiPanel->refresh();
 
-    juce::NullCheckedInvocation::invoke (window.mapChanged);
+    window.repaint();
 }
 
 void MidiMappingDialogs::saveAs (const juce::File& chosen)
@@ -137,26 +113,21 @@ void MidiMappingDialogs::askToReplace (const juce::File& file)
     if (replaceQuestion == nullptr)
     {
         replaceQuestion = std::make_unique<q394p::ConfirmOverlay> ("Replace");
-        replaceQuestion->onCancel = [this] { hideReplaceQuestion(); };
-        window.component.addChildComponent (*replaceQuestion);
-        layOut();
+        replaceQuestion->onCancel = [this] { overlays.hide (*replaceQuestion); };
+        window.addChildComponent (*replaceQuestion);
     }
+
+    layOut();
 
     replaceQuestion->message = "Replace the existing file?\n\n" + file.getFileName();
     replaceQuestion->onConfirm = [this, file]
     {
-        hideReplaceQuestion();
+        overlays.hide (*replaceQuestion);
         midiMap.writeToFile (file);
     };
 
-    replaceQuestion->setVisible (true);
-    replaceQuestion->toFront (false);
-    replaceQuestion->repaint();
-}
-
-void MidiMappingDialogs::hideReplaceQuestion()
-{
-    replaceQuestion->setVisible (false);
+    // Over the mapping panel too, when the save came from there.
+    overlays.show (*replaceQuestion);
 }
 
 //==============================================================================
@@ -167,18 +138,16 @@ void MidiMappingDialogs::showMidiManagePanel()
         midiPanel = std::make_unique<q394p::MidiMapManagePanel> (midiMap, parameters);
         midiPanel->onLoad = [this] { loadMidiMappingsDialog(); };
         midiPanel->onSave = [this] { saveMidiMappingsDialog(); };
-        midiPanel->onClose = [this] { window.hideOverlay (*midiPanel); };
-        window.component.addChildComponent (*midiPanel);
+        midiPanel->onClose = [this] { overlays.hide (*midiPanel); };
+        window.addChildComponent (*midiPanel);
         giveButtonsNoFocus (*midiPanel);
     }
 
     layOut();
     midiPanel->refresh();
-    window.showOverlay (*midiPanel);
+    overlays.show (*midiPanel);
     midiPanel->toFront (true);
-
-    if (replaceQuestion != nullptr && replaceQuestion->isVisible())
-        replaceQuestion->toFront (false);
+    window.repaint();
 }
 
 bool MidiMappingDialogs::isPanelShowing() const
@@ -189,8 +158,8 @@ bool MidiMappingDialogs::isPanelShowing() const
 void MidiMappingDialogs::layOut()
 {
     if (midiPanel != nullptr)
-        midiPanel->setBounds (midiPanelBounds (window.component.getLocalBounds()));
+        midiPanel->setBounds (midiPanelBounds (window.getLocalBounds()));
 
     if (replaceQuestion != nullptr)
-        replaceQuestion->setBounds (window.component.getLocalBounds());
+        replaceQuestion->setBounds (window.getLocalBounds());
 }

@@ -9,15 +9,14 @@ using Mappings = std::vector<std::pair<int, juce::String>>;
 struct DialogTest : ::testing::Test
 {
     PluginProcessor processor;
-    std::unique_ptr<test::MidiStage> stage = std::make_unique<test::MidiStage> (processor);
     test::Robot robot;
+    std::unique_ptr<test::MidiStage> stage = std::make_unique<test::MidiStage> (processor, robot);
     MidiMap& map = processor.midiMap;
 
     void SetUp() override
     {
         ASSERT_FALSE (juce::FileChooser::isPlatformDialogAvailable())
             << "these tests work the framework's own browser, as a desktop without a native one has it";
-        robot.show (*stage);
         map.armLearn (paramId::drive);
         stage->sendControllers ({ { 12, 0 } });
     }
@@ -43,7 +42,8 @@ struct DialogTest : ::testing::Test
     q394p::ConfirmOverlay* replaceQuestion()
     {
         return test::findComponent<q394p::ConfirmOverlay> (
-            stage.get(), [] (q394p::ConfirmOverlay& q) { return q.getParentComponent() == q.getTopLevelComponent(); });
+            stage->editor.get(),
+            [] (q394p::ConfirmOverlay& q) { return q.getParentComponent() == q.getTopLevelComponent(); });
     }
 
     juce::File inMappingFolder (const juce::String& name) { return getMidiMapFolder().getChildFile (name); }
@@ -51,7 +51,7 @@ struct DialogTest : ::testing::Test
 
 TEST_F (DialogTest, SavingAddsTheExtensionAndAsksAboutTheFileItWouldReplace)
 {
-    stage->dialogs.saveMidiMappingsDialog();
+    stage->chooseFromMenu ({ "MIDI", "Save MIDI Mappings..." });
     ASSERT_TRUE (test::pumpUntil ([] { return dialog() != nullptr; }, 5000));
     EXPECT_EQ (dialog()->getName(), "Save MIDI Mappings");
     choose (inMappingFolder ("Live Set.txt"), "Save");
@@ -66,7 +66,7 @@ TEST_F (DialogTest, SavingAddsTheExtensionAndAsksAboutTheFileItWouldReplace)
 
     for (const auto* answer : { "Cancel", "Replace" })
     {
-        stage->dialogs.saveMidiMappingsDialog();
+        stage->chooseFromMenu ({ "MIDI", "Save MIDI Mappings..." });
         choose (inMappingFolder ("x.txt"), "Save");
         ASSERT_NE (replaceQuestion(), nullptr);
         ASSERT_TRUE (replaceQuestion()->isShowing());
@@ -74,7 +74,7 @@ TEST_F (DialogTest, SavingAddsTheExtensionAndAsksAboutTheFileItWouldReplace)
         EXPECT_EQ (kept.loadFileAsString(), "<Q394MIDIMAP/>");
 
         if (juce::String (answer) == "Replace")
-            robot.keepScreenshot (*stage, "midi-save-replace-question-910");
+            stage->shoot ("midi-save-replace-question-910");
 
         robot.click (*test::findButton (replaceQuestion(), answer));
         EXPECT_FALSE (replaceQuestion()->isVisible());
@@ -91,8 +91,7 @@ TEST_F (DialogTest, LoadingAMappingFileMakesItCurrentAndABadOneChangesNothing)
     const auto bad = test::scratchFolder().getChildFile ("bad.q394midi");
     ASSERT_TRUE (bad.replaceWithText ("<Q394MIDIMAP><map cc='40' param='vt_q394_sag_s'/>"));
 
-    stage->dialogs.showMidiManagePanel();
-    auto& panel = *stage->dialogs.getPanel();
+    auto& panel = stage->openPanel();
     robot.click (*test::findButton (&panel, "Load..."));
     ASSERT_TRUE (test::pumpUntil ([] { return dialog() != nullptr; }, 5000));
     EXPECT_EQ (dialog()->getName(), "Load MIDI Mappings");
@@ -108,15 +107,9 @@ TEST_F (DialogTest, LoadingAMappingFileMakesItCurrentAndABadOneChangesNothing)
 
 TEST_F (DialogTest, ClosingTheWindowWhileADialogIsUpIsSafe)
 {
-    stage->dialogs.loadMidiMappingsDialog();
-    stage->dialogs.saveMidiMappingsDialog();
+    stage->chooseFromMenu ({ "MIDI", "Save MIDI Mappings..." });
     ASSERT_TRUE (test::pumpUntil ([] { return dialog() != nullptr; }, 5000));
     robot.settle();
-
-    int dialogs = 0;
-    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
-        dialogs += dynamic_cast<juce::FileChooserDialogBox*> (juce::Desktop::getInstance().getComponent (i)) != nullptr;
-    EXPECT_EQ (dialogs, 1) << "a second dialog replaces the first";
 
     stage.reset();
     test::pumpMessages();
@@ -132,26 +125,28 @@ TEST_F (DialogTest, ClosingTheWindowWhileADialogIsUpIsSafe)
     EXPECT_EQ (processor.apvts.getParameter (paramId::drive)->getValue(), 1.0f);
 }
 
-TEST_F (DialogTest, TheMenuLevelReachesTheDialogsAndTheDefaultFile)
+TEST_F (DialogTest, TheMenuSetsAndClearsTheDefaultMappings)
 {
-    const auto items = MidiMappingDialogs::menuLevel();
-    ASSERT_EQ (items.size(), 8u);
-    EXPECT_EQ (items[0].text, juce::String::fromUTF8 ("\xe2\x80\xb9  Back"));
-    EXPECT_EQ (items[0].levelOpened(), 0);
-    EXPECT_TRUE (items[1].isHeader);
-    EXPECT_EQ (items[4].text, "Manage MIDI Mappings...");
-    EXPECT_FALSE (items[7].enabled) << "no default file yet";
+    const auto clearItem = [this]
+    {
+        stage->chooseFromMenu ({ "MIDI" });
+        const auto& items = stage->menu().getItems();
+        const auto found = std::find_if (items.begin(), items.end(),
+                                         [] (const auto& item) { return item.text == "Clear Default MIDI Mappings"; });
+        const auto item = *found;
+        stage->menu().dismiss();
+        return item;
+    };
 
-    EXPECT_TRUE (stage->dialogs.handleMenuResult (MidiMappingDialogs::setDefaultItem));
+    EXPECT_FALSE (clearItem().enabled) << "no default file yet";
+
+    stage->chooseFromMenu ({ "MIDI", "Set Current MIDI Mappings As Default" });
     EXPECT_TRUE (getDefaultMidiMapFile().loadFileAsString().contains ("cc=\"12\""));
-    EXPECT_TRUE (MidiMappingDialogs::menuLevel()[7].enabled);
+    EXPECT_TRUE (clearItem().enabled);
 
-    EXPECT_TRUE (stage->dialogs.handleMenuResult (MidiMappingDialogs::clearDefaultItem));
+    stage->chooseFromMenu ({ "MIDI", "Clear Default MIDI Mappings" });
     EXPECT_FALSE (getDefaultMidiMapFile().exists());
-    EXPECT_EQ (map.getMappings().size(), 1u) << "the map stays";
-
-    EXPECT_TRUE (stage->dialogs.handleMenuResult (MidiMappingDialogs::manageItem));
-    EXPECT_TRUE (stage->dialogs.isPanelShowing());
-    EXPECT_FALSE (stage->dialogs.handleMenuResult (13));
+    EXPECT_EQ (map.getMappings(), (Mappings { { 12, paramId::drive } })) << "the map stays";
+    EXPECT_TRUE (getCurrentMidiMapFile().existsAsFile());
 }
 } // namespace

@@ -9,29 +9,23 @@ using Mappings = std::vector<std::pair<int, juce::String>>;
 struct LearnOverlayTest : ::testing::Test
 {
     PluginProcessor processor;
-    std::unique_ptr<test::MidiStage> stage = std::make_unique<test::MidiStage> (processor);
     test::Robot robot;
+    std::unique_ptr<test::MidiStage> stage = std::make_unique<test::MidiStage> (processor, robot);
     MidiMap& map = processor.midiMap;
 
-    void SetUp() override { robot.show (*stage); }
-
-    void shoot (const juce::String& name)
-    {
-        stage->tick();
-        robot.keepScreenshot (*stage, name);
-    }
+    void shoot (const juce::String& name) { stage->shoot (name); }
 
     float valueOf (const juce::String& id) { return processor.apvts.getParameter (id)->getValue(); }
 
     juce::Colour pixelAt (juce::Point<float> point)
     {
         stage->tick();
-        return robot.look (*stage).getPixelAt (juce::roundToInt (point.x), juce::roundToInt (point.y));
+        return robot.look (*stage->editor).getPixelAt (juce::roundToInt (point.x), juce::roundToInt (point.y));
     }
 
     juce::Rectangle<float> frameOf (juce::Component& control)
     {
-        return midiLearnFrame (stage->getLocalArea (&control, control.getLocalBounds()));
+        return midiLearnFrame (stage->editor->getLocalArea (&control, control.getLocalBounds()));
     }
 
     /** The colour of the frame's left edge, halfway down, where no badge is. */
@@ -61,12 +55,12 @@ const auto cream = juce::Colour (0xffebe6d7);
 
 TEST_F (LearnOverlayTest, ArmingTakesTheClickAndTheNextControllerBindsIt)
 {
-    auto& drive = stage->gui.driveKnob;
+    auto& drive = stage->gui().driveKnob;
     const auto driveBefore = valueOf (paramId::drive);
 
-    robot.click (stage->overlay.button);
+    robot.click (stage->overlay().button);
     EXPECT_TRUE (map.learnActive);
-    EXPECT_TRUE (stage->overlay.button.getToggleState());
+    EXPECT_TRUE (stage->overlay().button.getToggleState());
     shoot ("midi-learn-overlay-free-910");
 
     robot.drag (drive, test::Spot (drive).movedBy (0, -60));
@@ -81,7 +75,7 @@ TEST_F (LearnOverlayTest, ArmingTakesTheClickAndTheNextControllerBindsIt)
     EXPECT_TRUE (looksLike (edgeOf (drive), cream));
 
     // It keeps working after learning is switched off, and the current mapping file holds it.
-    robot.click (stage->overlay.button);
+    robot.click (stage->overlay().button);
     EXPECT_FALSE (map.learnActive);
     stage->sendControllers ({ { 20, 0 } });
     EXPECT_EQ (valueOf (paramId::drive), 0.0f);
@@ -95,9 +89,9 @@ TEST_F (LearnOverlayTest, SwitchesAreArmedWithoutBeingToggled)
     stage->tick();
     const auto bypass = valueOf (paramId::bypass), rotator = valueOf (paramId::rotator);
 
-    robot.click (stage->gui.powerSwitch);
+    robot.click (stage->gui().powerSwitch);
     EXPECT_TRUE (map.isLearnTarget (paramId::bypass));
-    robot.click (stage->rotator);
+    robot.click (stage->rotator());
     EXPECT_TRUE (map.isLearnTarget (paramId::rotator));
     EXPECT_FALSE (map.isLearnTarget (paramId::bypass)) << "the later arming replaces the earlier";
     EXPECT_EQ (valueOf (paramId::bypass), bypass);
@@ -110,13 +104,13 @@ TEST_F (LearnOverlayTest, SwitchesAreArmedWithoutBeingToggled)
 
 TEST_F (LearnOverlayTest, OnlyTheLastArmedIsMarkedAndSwitchingOffDisarms)
 {
-    robot.click (stage->overlay.button);
-    robot.click (stage->gui.driveKnob);
-    robot.click (stage->gui.sagKnob);
-    EXPECT_TRUE (looksLike (edgeOf (stage->gui.sagKnob), orange));
-    EXPECT_FALSE (looksLike (edgeOf (stage->gui.driveKnob), orange));
+    robot.click (stage->overlay().button);
+    robot.click (stage->gui().driveKnob);
+    robot.click (stage->gui().sagKnob);
+    EXPECT_TRUE (looksLike (edgeOf (stage->gui().sagKnob), orange));
+    EXPECT_FALSE (looksLike (edgeOf (stage->gui().driveKnob), orange));
 
-    robot.click (stage->overlay.button);
+    robot.click (stage->overlay().button);
     stage->sendControllers ({ { 5, 100 } });
     EXPECT_TRUE (map.getMappings().empty());
 }
@@ -126,43 +120,42 @@ TEST_F (LearnOverlayTest, ARightClickOffersToForgetEveryControllerOfTheControl)
     ASSERT_TRUE (map.loadFromXml (*juce::parseXML ("<Q394MIDIMAP><map cc='9' param='vt_q394_mix_s'/>"
                                                    "<map cc='3' param='vt_q394_mix_s'/></Q394MIDIMAP>")));
     map.learnActive = true;
-    auto& mix = stage->gui.mixKnob;
+    auto& mix = stage->gui().mixKnob;
     EXPECT_TRUE (looksLike (badgeOf (mix, 3), cream));
     shoot ("midi-learn-overlay-mapped-910");
 
     // An unmapped knob keeps its own right click.
-    robot.rightClick (stage->gui.depthKnob);
-    EXPECT_FALSE (stage->menu.isVisible());
+    robot.rightClick (stage->gui().depthKnob);
+    EXPECT_FALSE (stage->menu().isVisible());
 
     robot.rightClick (mix);
-    ASSERT_TRUE (stage->menu.isVisible());
-    ASSERT_EQ (stage->menu.getItems().size(), 1u);
-    EXPECT_EQ (stage->menu.getItems()[0].text, "MIDI Forget (CC 3)");
+    ASSERT_TRUE (stage->menu().isVisible());
+    ASSERT_EQ (stage->menu().getItems().size(), 1u);
+    EXPECT_EQ (stage->menu().getItems()[0].text, "MIDI Forget (CC 3)");
     shoot ("midi-learn-forget-menu-910");
 
-    robot.click (test::Spot (stage->menu, stage->menu.getRowBounds (0).getCentre()));
-    EXPECT_FALSE (stage->menu.isVisible());
+    robot.click (test::Spot (stage->menu(), stage->menu().getRowBounds (0).getCentre()));
+    EXPECT_FALSE (stage->menu().isVisible());
     EXPECT_TRUE (map.getMappings().empty());
     EXPECT_FALSE (getCurrentMidiMapFile().loadFileAsString().contains ("map cc"));
 }
 
 TEST_F (LearnOverlayTest, LearnModeOutlivesTheWindow)
 {
-    robot.click (stage->overlay.button);
-    robot.click (stage->gui.biasKnob);
+    robot.click (stage->overlay().button);
+    robot.click (stage->gui().biasKnob);
     stage.reset();
 
-    stage = std::make_unique<test::MidiStage> (processor, 1820);
-    robot.show (*stage);
-    EXPECT_TRUE (stage->overlay.button.getToggleState());
-    EXPECT_TRUE (looksLike (edgeOf (stage->gui.biasKnob), orange));
+    stage = std::make_unique<test::MidiStage> (processor, robot, 1820);
+    EXPECT_TRUE (stage->overlay().button.getToggleState());
+    EXPECT_TRUE (looksLike (edgeOf (stage->gui().biasKnob), orange));
     shoot ("midi-learn-overlay-armed-1820");
 
     stage->sendControllers ({ { 1, 0 } });
-    robot.click (stage->gui.biasKnob);
+    robot.click (stage->gui().biasKnob);
     stage->sendControllers ({ { 2, 0 } });
     EXPECT_EQ (map.getMappings(), (Mappings { { 2, paramId::bias } }));
-    robot.click (stage->gui.mixKnob);
+    robot.click (stage->gui().mixKnob);
     stage->sendControllers ({ { 1, 0 } });
     shoot ("midi-learn-overlay-mapped-1820");
 }

@@ -10,11 +10,9 @@ using Rows = std::vector<std::pair<int, juce::String>>;
 struct ManagePanelTest : ::testing::Test
 {
     PluginProcessor processor;
-    test::MidiStage stage { processor };
     test::Robot robot;
+    test::MidiStage stage { processor, robot };
     MidiMap& map = processor.midiMap;
-
-    void SetUp() override { robot.show (stage); }
 
     void bind (const juce::String& id, int cc)
     {
@@ -22,16 +20,11 @@ struct ManagePanelTest : ::testing::Test
         stage.sendControllers ({ { cc, 64 } });
     }
 
-    q394p::MidiMapManagePanel& openPanel()
-    {
-        stage.dialogs.showMidiManagePanel();
-        robot.settle();
-        return *stage.dialogs.getPanel();
-    }
+    q394p::MidiMapManagePanel& openPanel() { return stage.openPanel(); }
 
-    juce::TableListBox& table() { return *test::findComponent<juce::TableListBox> (stage.dialogs.getPanel()); }
-    juce::TextEditor& searchBox() { return *test::findComponent<juce::TextEditor> (stage.dialogs.getPanel()); }
-    q394p::ConfirmOverlay& question() { return *test::findComponent<q394p::ConfirmOverlay> (stage.dialogs.getPanel()); }
+    juce::TableListBox& table() { return *test::findComponent<juce::TableListBox> (stage.panel()); }
+    juce::TextEditor& searchBox() { return *test::findComponent<juce::TextEditor> (stage.panel()); }
+    q394p::ConfirmOverlay& question() { return *test::findComponent<q394p::ConfirmOverlay> (stage.panel()); }
 
     /** The middle of a cell of the table. */
     test::Spot cell (int row, int columnId)
@@ -60,7 +53,7 @@ struct ManagePanelTest : ::testing::Test
     /** How many pixels of the colour lie in the area of the panel, to within a small difference per channel. */
     int pixelsLike (juce::Colour colour, juce::Rectangle<int> area)
     {
-        const auto picture = robot.look (*stage.dialogs.getPanel()).getClippedImage (area);
+        const auto picture = robot.look (*stage.panel()).getClippedImage (area);
         int count = 0;
 
         for (int y = 0; y < picture.getHeight(); ++y)
@@ -80,12 +73,12 @@ TEST_F (ManagePanelTest, AnEmptyMapShowsAHintAndAFilteredOneShowsNothing)
 {
     auto& panel = openPanel();
     EXPECT_TRUE (panel.isShowing());
-    EXPECT_FALSE (stage.gui.isVisible()) << "the window behind the panel is hidden";
+    EXPECT_FALSE (stage.gui().isVisible()) << "the window behind the panel is hidden";
 
     const auto hintArea = table().getBounds().withTrimmedTop (table().getHeaderHeight());
     const auto hint = sharedPalette().textSecondary;
     EXPECT_GT (pixelsLike (hint, hintArea), 50);
-    robot.keepScreenshot (stage, "midi-panel-empty-910");
+    stage.shoot ("midi-panel-empty-910");
 
     bind (paramId::drive, 20);
     panel.refresh();
@@ -95,7 +88,7 @@ TEST_F (ManagePanelTest, AnEmptyMapShowsAHintAndAFilteredOneShowsNothing)
 
     robot.click (*test::findButton (&panel, "Close"));
     EXPECT_FALSE (panel.isVisible());
-    EXPECT_TRUE (stage.gui.isVisible());
+    EXPECT_TRUE (stage.gui().isVisible());
 }
 
 TEST_F (ManagePanelTest, SearchesAndSortsAsTheUserClicksAndTypes)
@@ -106,7 +99,7 @@ TEST_F (ManagePanelTest, SearchesAndSortsAsTheUserClicksAndTypes)
     bind (paramId::sag, 100);
     bind (paramId::bias, 15);
     auto& panel = openPanel();
-    robot.keepScreenshot (stage, "midi-panel-filled-910");
+    stage.shoot ("midi-panel-filled-910");
 
     EXPECT_EQ (test::rowsOf (panel),
                (Rows { { 1, "Input Trim" }, { 7, "Mix" }, { 15, "Bias" }, { 20, "Drive" }, { 100, "Sag" } }));
@@ -146,7 +139,7 @@ TEST_F (ManagePanelTest, ClearingAsksFirstAndReleasesEveryControllerOfTheParamet
     robot.click (cell (0, 5));
     ASSERT_TRUE (question().isVisible());
     EXPECT_EQ (question().message, "Remove this MIDI mapping?\n\nDrive   CC 7");
-    robot.keepScreenshot (stage, "midi-panel-asking-910");
+    stage.shoot ("midi-panel-asking-910");
 
     // Nothing under the question can be used while it is up.
     robot.click (*test::findButton (&panel, "Close"));
@@ -199,14 +192,11 @@ TEST_F (ManagePanelTest, SetAsDefaultWritesTheMapForNewInstances)
 TEST (ManagePanelAtTwiceTheSize, ScalesWithTheWindow)
 {
     PluginProcessor processor;
-    test::MidiStage stage (processor, 1820);
     test::Robot robot;
-    robot.show (stage, { 0, 0 });
-
-    stage.dialogs.showMidiManagePanel();
-    auto& panel = *stage.dialogs.getPanel();
+    test::MidiStage stage (processor, robot, 1820);
+    auto& panel = stage.openPanel();
     EXPECT_EQ (panel.getBounds(), juce::Rectangle<int> (460, 202, 900, 606));
-    robot.keepScreenshot (stage, "midi-panel-empty-1820");
+    stage.shoot ("midi-panel-empty-1820");
 
     for (const auto& [id, cc] : { std::pair { paramId::depth, 1 },
                                   { paramId::mismatch, 74 },
@@ -220,13 +210,13 @@ TEST (ManagePanelAtTwiceTheSize, ScalesWithTheWindow)
     }
 
     EXPECT_TRUE (test::pumpUntil ([&] { return panel.getVisibleRows().size() == 6; }, 2000));
-    robot.keepScreenshot (stage, "midi-panel-filled-1820");
+    stage.shoot ("midi-panel-filled-1820");
 
     robot.click (*test::findButton (&panel, "Clear All"));
     auto& question = *test::findComponent<q394p::ConfirmOverlay> (&panel);
     EXPECT_EQ (question.message, "Remove ALL 6 MIDI mappings?");
     EXPECT_EQ (question.getBoxBounds().getWidth(), 520);
-    robot.keepScreenshot (stage, "midi-panel-asking-1820");
+    stage.shoot ("midi-panel-asking-1820");
 }
 
 TEST (ManagePanelGeometry, FollowsTheWindowWithinItsLimits)

@@ -4,34 +4,22 @@
 
 namespace test
 {
-MidiStage::MidiStage (PluginProcessor& p, int width)
+MidiStage::MidiStage (PluginProcessor& p, Robot& user, int width)
     : processor (p),
-      gui (processor.apvts, Artwork::embedded()),
-      rotator (processor.apvts, paramId::rotator, LAFs::ButtonLAF::Style::rotator, Artwork::embedded().rotatorButton),
-      overlay (
-          processor.midiMap,
-          [this] (juce::Component* anchor, juce::Point<int> position, InlineMenuItems items, InlineMenuResult result)
-          {
-              const auto scale = (float) getWidth() / layout::designWidth;
-              const auto at = getLocalPoint (anchor, position).toFloat() / scale;
-              menu.setScale (scale);
-              menu.show (*this, at.roundToInt(), { layout::designWidth, layout::designHeight }, { std::move (items) },
-                         std::move (result));
-          }),
-      dialogs (processor.midiMap, processor.apvts,
-               { *this, [this] (juce::Component& panel) { showOverlay (panel); },
-                 [this] (juce::Component& panel) { hideOverlay (panel); }, [this] { overlay.update(); } })
+      robot (user),
+      editor (dynamic_cast<PluginEditor*> (processor.createEditor()))
 {
-    addAndMakeVisible (gui);
-    addAndMakeVisible (rotator);
-    overlay.addTargets (gui);
-    overlay.addTarget (rotator, paramId::rotator);
-    addAndMakeVisible (overlay);
-    addAndMakeVisible (overlay.button);
-    setSize (width, roundHalfEven (width * (double) layout::designHeight / layout::designWidth));
+    robot.show (*editor, { 0, 0 });
+    editor->setSize (width, roundHalfEven (width * (double) layout::designHeight / layout::designWidth));
+    robot.settle();
+    tick();
 }
 
-MidiStage::~MidiStage() = default;
+MidiStage::~MidiStage()
+{
+    editor.reset();
+    pumpMessages();
+}
 
 void MidiStage::sendControllers (std::initializer_list<std::pair<int, int>> controllerAndValue)
 {
@@ -45,62 +33,36 @@ void MidiStage::sendControllers (std::initializer_list<std::pair<int, int>> cont
     processor.processBlock (audio, midi);
 }
 
-juce::Rectangle<int> MidiStage::artworkArea (layout::Box box) const
+void MidiStage::chooseFromMenu (std::initializer_list<const char*> path)
 {
-    return scaledBounds (box, getLocalBounds());
-}
+    robot.click (editor->getMenuButton());
 
-void MidiStage::resized()
-{
-    gui.setBounds (getLocalBounds());
-    rotator.setBounds (artworkArea (layout::window.rotator));
-    overlay.setBounds (getLocalBounds());
-    overlay.button.setBounds (artworkArea (layout::head::midiLearn));
-    dialogs.layOut();
-}
-
-void MidiStage::paint (juce::Graphics& g)
-{
-    g.fillAll (juce::Colours::black);
-
-    if (dialogs.isPanelShowing() && backdrop.isValid())
+    for (const auto* text : path)
     {
-        g.drawImage (backdrop, getLocalBounds().toFloat());
-        g.fillAll (juce::Colour (0x33000000));
+        const auto& items = menu().getItems();
+        const auto row =
+            std::find_if (items.begin(), items.end(), [&] (const auto& item) { return item.text == text; });
+        ASSERT_NE (row, items.end()) << text;
+        robot.click (Spot (menu(), menu().getRowBounds ((int) (row - items.begin())).getCentre()));
     }
 }
 
-void MidiStage::showOverlay (juce::Component& panel)
+q394p::MidiMapManagePanel& MidiStage::openPanel()
 {
-    if (hiddenForOverlay.isEmpty())
-    {
-        const auto snapshot = createComponentSnapshot (getLocalBounds(), true, 1.0f);
-        backdrop = snapshot.createCopy();
-        juce::ImageConvolutionKernel blur (7);
-        blur.createGaussianBlur (3.0f);
-        blur.applyToImage (backdrop, snapshot, snapshot.getBounds());
-
-        for (auto* child : getChildren())
-            if (child != &panel && child->isVisible())
-                hiddenForOverlay.add (child);
-
-        for (auto* child : hiddenForOverlay)
-            child->setVisible (false);
-    }
-
-    panel.setVisible (true);
-    repaint();
+    chooseFromMenu ({ "MIDI", "Manage MIDI Mappings..." });
+    robot.settle();
+    return *panel();
 }
 
-void MidiStage::hideOverlay (juce::Component& panel)
+q394p::MidiMapManagePanel* MidiStage::panel() const
 {
-    panel.setVisible (false);
+    return findComponent<q394p::MidiMapManagePanel> (editor.get());
+}
 
-    for (auto* child : hiddenForOverlay)
-        child->setVisible (true);
-
-    hiddenForOverlay.clear();
-    repaint();
+void MidiStage::shoot (const juce::String& name)
+{
+    tick();
+    robot.keepScreenshot (*editor, name);
 }
 
 std::vector<std::pair<int, juce::String>> rowsOf (const q394p::MidiMapManagePanel& panel)

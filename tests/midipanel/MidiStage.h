@@ -1,59 +1,53 @@
 #pragma once
 
-#include "editor/MidiLearnOverlay.h"
-#include "editor/MidiMappingDialogs.h"
-#include "editor/common/Artwork.h"
-#include "editor/common/InlineMenu.h"
-#include "editor/common/Layout.h"
+#include "editor/PluginEditor.h"
 #include "editor/common/SharedPalette.h"
-#include "editor/controls/PluginGUI.h"
 #include "engine/PluginProcessor.h"
 #include "midimap/panel/MidiMapManagePanel.h"
 #include "tests/common/Robot.h"
 
 namespace test
 {
-/** The parts of the window that MIDI learn works on, put together as the window does: the surface with its knobs and
-    POWER, the rotator switch, the MIDI LEARN button, the learn overlay, the inline menu and the mapping dialogs, whose
-    panel opens before a blurred picture of the window. */
-class MidiStage final : public juce::Component
+/** The plug-in's own window on an instance, as a host opens it, for a user at the robot to learn, forget and manage
+    MIDI mappings in. */
+class MidiStage
 {
 public:
-    explicit MidiStage (PluginProcessor&, int width = layout::designWidth);
-    ~MidiStage() override;
+    MidiStage (PluginProcessor&, Robot&, int width = layout::designWidth);
+    ~MidiStage();
 
     PluginProcessor& processor;
     MidiMap& map = processor.midiMap;
+    Robot& robot;
+    std::unique_ptr<PluginEditor> editor;
 
-    PluginGUI gui;
-    MToggleButton rotator;
-    InlineMenu menu;
-    MidiLearnOverlay overlay;
-    MidiMappingDialogs dialogs;
+    PluginGUI& gui() const { return editor->getSurface(); }
+    RotatorButton& rotator() const { return editor->getRotatorButton(); }
+    InlineMenu& menu() const { return editor->getInlineMenu(); }
+    MidiLearnOverlay& overlay() const { return editor->getMidiLearnOverlay(); }
 
     /** What the host would send: one block with these controller messages. */
     void sendControllers (std::initializer_list<std::pair<int, int>> controllerAndValue);
 
-    /** What the window's tick does for MIDI learn. */
-    void tick() { overlay.update(); }
+    /** One step of the window's 33 ms tick. */
+    void tick() { editor->uiTick(); }
 
-    juce::Rectangle<int> artworkArea (layout::Box) const;
+    /** Clicks through the main menu, one item of each level. */
+    void chooseFromMenu (std::initializer_list<const char*> path);
 
-    void paint (juce::Graphics&) override;
-    void resized() override;
+    /** Opens the mapping panel from the main menu. */
+    q394p::MidiMapManagePanel& openPanel();
 
-private:
-    void showOverlay (juce::Component& panel);
-    void hideOverlay (juce::Component& panel);
+    /** Null until it was first opened. */
+    q394p::MidiMapManagePanel* panel() const;
 
-    juce::Image backdrop;
-    juce::Array<juce::Component*> hiddenForOverlay;
+    void shoot (const juce::String& name);
 };
 
 /** The rows of the panel, as (controller, display name). */
 std::vector<std::pair<int, juce::String>> rowsOf (const q394p::MidiMapManagePanel&);
 
-/** The first descendant of `root` (a window on the desktop, when null) of this type that satisfies `test`. */
+/** The first descendant of `root` (of a window on the desktop, when null) of this type that satisfies `test`. */
 template <typename Type>
 Type* findComponent (
     juce::Component* root, const std::function<bool (Type&)>& test = [] (Type&) { return true; })
