@@ -69,8 +69,10 @@ TEST_F (LearnOverlayTest, ArmingTakesTheClickAndTheNextControllerBindsIt)
     EXPECT_TRUE (looksLike (edgeOf (drive), orange));
     shoot ("midi-learn-overlay-armed-910");
 
+    const auto quiet = stage->listen (20);
     stage->sendControllers ({ { 20, 127 } });
     EXPECT_EQ (valueOf (paramId::drive), 1.0f);
+    EXPECT_GT (std::abs (stage->listen (20) - quiet), 0.01f) << "Drive at its top must sound different";
     EXPECT_TRUE (looksLike (badgeOf (drive, 20), cream));
     EXPECT_TRUE (looksLike (edgeOf (drive), cream));
 

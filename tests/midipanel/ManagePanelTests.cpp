@@ -75,6 +75,14 @@ TEST_F (ManagePanelTest, AnEmptyMapShowsAHintAndAFilteredOneShowsNothing)
     EXPECT_TRUE (panel.isShowing());
     EXPECT_FALSE (stage.gui().isVisible()) << "the window behind the panel is hidden";
 
+    // Behind the panel, a blurred picture of the window: the blue-grey steel of the surface, not black.
+    const auto beside = robot.look (*stage.editor).getClippedImage ({ 20, 260, 150, 150 });
+    float brightness = 0.0f;
+    for (int y = 0; y < beside.getHeight(); y += 5)
+        for (int x = 0; x < beside.getWidth(); x += 5)
+            brightness += beside.getPixelAt (x, y).getBrightness() / 900.0f;
+    EXPECT_GT (brightness, 0.15f);
+
     const auto hintArea = table().getBounds().withTrimmedTop (table().getHeaderHeight());
     const auto hint = sharedPalette().textSecondary;
     EXPECT_GT (pixelsLike (hint, hintArea), 50);

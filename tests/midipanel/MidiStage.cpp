@@ -9,6 +9,7 @@ MidiStage::MidiStage (PluginProcessor& p, Robot& user, int width)
       robot (user),
       editor (dynamic_cast<PluginEditor*> (processor.createEditor()))
 {
+    processor.prepareToPlay (sampleRate, blockSize);
     robot.show (*editor, { 0, 0 });
     editor->setSize (width, roundHalfEven (width * (double) layout::designHeight / layout::designWidth));
     robot.settle();
@@ -21,16 +22,41 @@ MidiStage::~MidiStage()
     pumpMessages();
 }
 
-void MidiStage::sendControllers (std::initializer_list<std::pair<int, int>> controllerAndValue)
+float MidiStage::sendControllers (std::initializer_list<std::pair<int, int>> controllerAndValue)
 {
-    juce::AudioBuffer<float> audio (2, 64);
-    audio.clear();
     juce::MidiBuffer midi;
 
     for (const auto& [controller, value] : controllerAndValue)
         midi.addEvent (juce::MidiMessage::controllerEvent (3, controller, value), 0);
 
+    return play (midi);
+}
+
+float MidiStage::play (juce::MidiBuffer& midi)
+{
+    juce::AudioBuffer<float> audio (2, blockSize);
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < blockSize; ++i)
+            audio.setSample (channel, i,
+                             0.5f
+                                 * std::sin (juce::MathConstants<float>::twoPi * 220.0f * (float) (sinePhase + i)
+                                             / (float) sampleRate));
+
+    sinePhase += blockSize;
     processor.processBlock (audio, midi);
+    return audio.getRMSLevel (0, 0, blockSize);
+}
+
+float MidiStage::listen (int blocks)
+{
+    float rms = 0.0f;
+    juce::MidiBuffer none;
+
+    for (int i = 0; i < blocks; ++i)
+        rms = play (none);
+
+    return rms;
 }
 
 void MidiStage::chooseFromMenu (std::initializer_list<const char*> path)

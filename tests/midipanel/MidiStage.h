@@ -26,8 +26,11 @@ public:
     InlineMenu& menu() const { return editor->getInlineMenu(); }
     MidiLearnOverlay& overlay() const { return editor->getMidiLearnOverlay(); }
 
-    /** What the host would send: one block with these controller messages. */
-    void sendControllers (std::initializer_list<std::pair<int, int>> controllerAndValue);
+    /** What the host would send: one block of a sine with these controller messages. The RMS of what came out. */
+    float sendControllers (std::initializer_list<std::pair<int, int>> controllerAndValue);
+
+    /** Plays on, without controllers, for ramps to settle. The RMS of the last block. */
+    float listen (int blocks);
 
     /** One step of the window's 33 ms tick. */
     void tick() { editor->uiTick(); }
@@ -42,6 +45,13 @@ public:
     q394p::MidiMapManagePanel* panel() const;
 
     void shoot (const juce::String& name);
+
+private:
+    float play (juce::MidiBuffer&);
+
+    static constexpr double sampleRate = 48000.0;
+    static constexpr int blockSize = 512;
+    juce::int64 sinePhase = 0;
 };
 
 /** The rows of the panel, as (controller, display name). */
