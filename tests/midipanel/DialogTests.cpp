@@ -4,15 +4,8 @@
 
 namespace
 {
-using Mappings = std::vector<std::pair<int, juce::String>>;
-
-struct DialogTest : ::testing::Test
+struct DialogTest : test::WindowTest
 {
-    PluginProcessor processor;
-    test::Robot robot;
-    std::unique_ptr<test::MidiStage> stage = std::make_unique<test::MidiStage> (processor, robot);
-    MidiMap& map = processor.midiMap;
-
     void SetUp() override
     {
         ASSERT_FALSE (juce::FileChooser::isPlatformDialogAvailable())
@@ -96,11 +89,11 @@ TEST_F (DialogTest, LoadingAMappingFileMakesItCurrentAndABadOneChangesNothing)
     ASSERT_TRUE (test::pumpUntil ([] { return dialog() != nullptr; }, 5000));
     EXPECT_EQ (dialog()->getName(), "Load MIDI Mappings");
     choose (bad, "Open");
-    EXPECT_EQ (map.getMappings(), (Mappings { { 12, paramId::drive } }));
+    EXPECT_EQ (map.getMappings(), (test::Mappings { { 12, paramId::drive } }));
 
     robot.click (*test::findButton (&panel, "Load..."));
     choose (good, "Open");
-    EXPECT_EQ (map.getMappings(), (Mappings { { 40, paramId::sag } }));
+    EXPECT_EQ (map.getMappings(), (test::Mappings { { 40, paramId::sag } }));
     EXPECT_EQ (test::rowsOf (panel), (std::vector<std::pair<int, juce::String>> { { 40, "Sag" } }));
     EXPECT_TRUE (getCurrentMidiMapFile().loadFileAsString().contains ("cc=\"40\""));
 }
@@ -146,7 +139,7 @@ TEST_F (DialogTest, TheMenuSetsAndClearsTheDefaultMappings)
 
     stage->chooseFromMenu ({ "MIDI", "Clear Default MIDI Mappings" });
     EXPECT_FALSE (getDefaultMidiMapFile().exists());
-    EXPECT_EQ (map.getMappings(), (Mappings { { 12, paramId::drive } })) << "the map stays";
+    EXPECT_EQ (map.getMappings(), (test::Mappings { { 12, paramId::drive } })) << "the map stays";
     EXPECT_TRUE (getCurrentMidiMapFile().existsAsFile());
 }
 } // namespace

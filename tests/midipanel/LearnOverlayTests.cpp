@@ -4,18 +4,9 @@
 
 namespace
 {
-using Mappings = std::vector<std::pair<int, juce::String>>;
-
-struct LearnOverlayTest : ::testing::Test
+struct LearnOverlayTest : test::WindowTest
 {
-    PluginProcessor processor;
-    test::Robot robot;
-    std::unique_ptr<test::MidiStage> stage = std::make_unique<test::MidiStage> (processor, robot);
-    MidiMap& map = processor.midiMap;
-
     void shoot (const juce::String& name) { stage->shoot (name); }
-
-    float valueOf (const juce::String& id) { return processor.apvts.getParameter (id)->getValue(); }
 
     juce::Colour pixelAt (juce::Point<float> point)
     {
@@ -81,7 +72,7 @@ TEST_F (LearnOverlayTest, ArmingTakesTheClickAndTheNextControllerBindsIt)
     EXPECT_FALSE (map.learnActive);
     stage->sendControllers ({ { 20, 0 } });
     EXPECT_EQ (valueOf (paramId::drive), 0.0f);
-    EXPECT_EQ (PluginProcessor().midiMap.getMappings(), (Mappings { { 20, paramId::drive } }));
+    EXPECT_EQ (PluginProcessor().midiMap.getMappings(), (test::Mappings { { 20, paramId::drive } }));
     EXPECT_FALSE (looksLike (edgeOf (drive), cream)) << "no marks outside learn mode";
 }
 
@@ -100,7 +91,7 @@ TEST_F (LearnOverlayTest, SwitchesAreArmedWithoutBeingToggled)
     EXPECT_EQ (valueOf (paramId::rotator), rotator);
 
     stage->sendControllers ({ { 64, 127 } });
-    EXPECT_EQ (map.getMappings(), (Mappings { { 64, paramId::rotator } }));
+    EXPECT_EQ (map.getMappings(), (test::Mappings { { 64, paramId::rotator } }));
     EXPECT_EQ (valueOf (paramId::rotator), 1.0f);
 }
 
@@ -156,7 +147,7 @@ TEST_F (LearnOverlayTest, LearnModeOutlivesTheWindow)
     stage->sendControllers ({ { 1, 0 } });
     robot.click (stage->gui().biasKnob);
     stage->sendControllers ({ { 2, 0 } });
-    EXPECT_EQ (map.getMappings(), (Mappings { { 2, paramId::bias } }));
+    EXPECT_EQ (map.getMappings(), (test::Mappings { { 2, paramId::bias } }));
     robot.click (stage->gui().mixKnob);
     stage->sendControllers ({ { 1, 0 } });
     shoot ("midi-learn-overlay-mapped-1820");

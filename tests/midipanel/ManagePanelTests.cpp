@@ -7,24 +7,19 @@ namespace
 {
 using Rows = std::vector<std::pair<int, juce::String>>;
 
-struct ManagePanelTest : ::testing::Test
+struct ManagePanelTest : test::WindowTest
 {
-    PluginProcessor processor;
-    test::Robot robot;
-    test::MidiStage stage { processor, robot };
-    MidiMap& map = processor.midiMap;
-
     void bind (const juce::String& id, int cc)
     {
         map.armLearn (id);
-        stage.sendControllers ({ { cc, 64 } });
+        stage->sendControllers ({ { cc, 64 } });
     }
 
-    q394p::MidiMapManagePanel& openPanel() { return stage.openPanel(); }
+    q394p::MidiMapManagePanel& openPanel() { return stage->openPanel(); }
 
-    juce::TableListBox& table() { return *test::findComponent<juce::TableListBox> (stage.panel()); }
-    juce::TextEditor& searchBox() { return *test::findComponent<juce::TextEditor> (stage.panel()); }
-    q394p::ConfirmOverlay& question() { return *test::findComponent<q394p::ConfirmOverlay> (stage.panel()); }
+    juce::TableListBox& table() { return *test::findComponent<juce::TableListBox> (stage->panel()); }
+    juce::TextEditor& searchBox() { return *test::findComponent<juce::TextEditor> (stage->panel()); }
+    q394p::ConfirmOverlay& question() { return *test::findComponent<q394p::ConfirmOverlay> (stage->panel()); }
 
     /** The middle of a cell of the table. */
     test::Spot cell (int row, int columnId)
@@ -53,7 +48,7 @@ struct ManagePanelTest : ::testing::Test
     /** How many pixels of the colour lie in the area of the panel, to within a small difference per channel. */
     int pixelsLike (juce::Colour colour, juce::Rectangle<int> area)
     {
-        const auto picture = robot.look (*stage.panel()).getClippedImage (area);
+        const auto picture = robot.look (*stage->panel()).getClippedImage (area);
         int count = 0;
 
         for (int y = 0; y < picture.getHeight(); ++y)
@@ -73,10 +68,10 @@ TEST_F (ManagePanelTest, AnEmptyMapShowsAHintAndAFilteredOneShowsNothing)
 {
     auto& panel = openPanel();
     EXPECT_TRUE (panel.isShowing());
-    EXPECT_FALSE (stage.gui().isVisible()) << "the window behind the panel is hidden";
+    EXPECT_FALSE (stage->gui().isVisible()) << "the window behind the panel is hidden";
 
     // Behind the panel, a blurred picture of the window: the blue-grey steel of the surface, not black.
-    const auto beside = robot.look (*stage.editor).getClippedImage ({ 20, 260, 150, 150 });
+    const auto beside = robot.look (*stage->editor).getClippedImage ({ 20, 260, 150, 150 });
     float brightness = 0.0f;
     for (int y = 0; y < beside.getHeight(); y += 5)
         for (int x = 0; x < beside.getWidth(); x += 5)
@@ -86,7 +81,7 @@ TEST_F (ManagePanelTest, AnEmptyMapShowsAHintAndAFilteredOneShowsNothing)
     const auto hintArea = table().getBounds().withTrimmedTop (table().getHeaderHeight());
     const auto hint = sharedPalette().textSecondary;
     EXPECT_GT (pixelsLike (hint, hintArea), 50);
-    stage.shoot ("midi-panel-empty-910");
+    stage->shoot ("midi-panel-empty-910");
 
     bind (paramId::drive, 20);
     panel.refresh();
@@ -96,7 +91,7 @@ TEST_F (ManagePanelTest, AnEmptyMapShowsAHintAndAFilteredOneShowsNothing)
 
     robot.click (*test::findButton (&panel, "Close"));
     EXPECT_FALSE (panel.isVisible());
-    EXPECT_TRUE (stage.gui().isVisible());
+    EXPECT_TRUE (stage->gui().isVisible());
 }
 
 TEST_F (ManagePanelTest, SearchesAndSortsAsTheUserClicksAndTypes)
@@ -107,7 +102,7 @@ TEST_F (ManagePanelTest, SearchesAndSortsAsTheUserClicksAndTypes)
     bind (paramId::sag, 100);
     bind (paramId::bias, 15);
     auto& panel = openPanel();
-    stage.shoot ("midi-panel-filled-910");
+    stage->shoot ("midi-panel-filled-910");
 
     EXPECT_EQ (test::rowsOf (panel),
                (Rows { { 1, "Input Trim" }, { 7, "Mix" }, { 15, "Bias" }, { 20, "Drive" }, { 100, "Sag" } }));
@@ -147,7 +142,7 @@ TEST_F (ManagePanelTest, ClearingAsksFirstAndReleasesEveryControllerOfTheParamet
     robot.click (cell (0, 5));
     ASSERT_TRUE (question().isVisible());
     EXPECT_EQ (question().message, "Remove this MIDI mapping?\n\nDrive   CC 7");
-    stage.shoot ("midi-panel-asking-910");
+    stage->shoot ("midi-panel-asking-910");
 
     // Nothing under the question can be used while it is up.
     robot.click (*test::findButton (&panel, "Close"));

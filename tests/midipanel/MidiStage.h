@@ -6,6 +6,8 @@
 #include "midimap/panel/MidiMapManagePanel.h"
 #include "tests/common/Robot.h"
 
+#include <gtest/gtest.h>
+
 namespace test
 {
 /** The plug-in's own window on an instance, as a host opens it, for a user at the robot to learn, forget and manage
@@ -52,6 +54,19 @@ private:
     static constexpr double sampleRate = 48000.0;
     static constexpr int blockSize = 512;
     juce::int64 sinePhase = 0;
+};
+
+using Mappings = std::vector<std::pair<int, juce::String>>;
+
+/** A test on an instance whose window is open. */
+struct WindowTest : ::testing::Test
+{
+    PluginProcessor processor;
+    Robot robot;
+    std::unique_ptr<MidiStage> stage = std::make_unique<MidiStage> (processor, robot);
+    MidiMap& map = processor.midiMap;
+
+    float valueOf (const juce::String& id) const { return processor.apvts.getParameter (id)->getValue(); }
 };
 
 /** The rows of the panel, as (controller, display name). */
