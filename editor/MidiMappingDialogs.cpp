@@ -102,6 +102,10 @@ void MidiMappingDialogs::saveAs (const juce::File& chosen)
 {
     const auto file = chosen.hasFileExtension (midiMapExtension) ? chosen : chosen.withFileExtension (midiMapExtension);
 
+    // A folder is never replaced; like any failed save, that is silent.
+    if (file.isDirectory())
+        return;
+
     if (file.exists())
         askToReplace (file);
     else

@@ -47,6 +47,7 @@ TEST_F (DialogTest, SavingAddsTheExtensionAndAsksAboutTheFileItWouldReplace)
     stage->chooseFromMenu ({ "MIDI", "Save MIDI Mappings..." });
     ASSERT_TRUE (test::pumpUntil ([] { return dialog() != nullptr; }, 5000));
     EXPECT_EQ (dialog()->getName(), "Save MIDI Mappings");
+    robot.keepScreenshot (*dialog(), "midi-save-dialog");
     choose (inMappingFolder ("Live Set.txt"), "Save");
     EXPECT_TRUE (inMappingFolder ("Live Set.q394midi").loadFileAsString().contains ("cc=\"12\""));
     EXPECT_FALSE (inMappingFolder ("Live Set.txt").exists());
