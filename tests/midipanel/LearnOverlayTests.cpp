@@ -74,6 +74,14 @@ TEST_F (LearnOverlayTest, ArmingTakesTheClickAndTheNextControllerBindsIt)
     EXPECT_EQ (valueOf (paramId::drive), 0.0f);
     EXPECT_EQ (PluginProcessor().midiMap.getMappings(), (test::Mappings { { 20, paramId::drive } }));
     EXPECT_FALSE (looksLike (edgeOf (drive), cream)) << "no marks outside learn mode";
+
+    // Forgetting needs no learn mode: a right click on the mapped knob.
+    robot.rightClick (drive);
+    ASSERT_TRUE (stage->menu().isVisible());
+    EXPECT_EQ (stage->menu().getItems()[0].text, "MIDI Forget (CC 20)");
+    robot.click (test::Spot (stage->menu(), stage->menu().getRowBounds (0).getCentre()));
+    EXPECT_TRUE (map.getMappings().empty());
+    EXPECT_TRUE (PluginProcessor().midiMap.getMappings().empty()) << "a new instance no longer has it";
 }
 
 TEST_F (LearnOverlayTest, SwitchesAreArmedWithoutBeingToggled)
