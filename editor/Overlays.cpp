@@ -52,7 +52,8 @@ void Overlays::takeBackdrop()
     if (area.isEmpty())
         return;
 
-    const auto snapshot = window.createComponentSnapshot (area, true, 1.0f);
+    // An opaque window snaps in RGB, and the kernel reads its source in the format of what it writes.
+    const auto snapshot = window.createComponentSnapshot (area, true, 1.0f).convertedToFormat (juce::Image::ARGB);
     backdrop = juce::Image (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
 
     juce::ImageConvolutionKernel kernel (blurKernelSize);
