@@ -530,6 +530,16 @@ void PluginEditor::updateHelpStrip()
     {
         if (! std::exchange (helpLatched, true))
         {
+            // The press may have come between two ticks: the control that took it is the one being worked.
+            const auto& mouse = juce::Desktop::getInstance().getMainMouseSource();
+            auto* pressed = mouse.getComponentUnderMouse();
+
+            if (pressed != nullptr && isParentOf (pressed) && pressed != &gui)
+            {
+                hovered = pressed;
+                position = getLocalPoint (nullptr, mouse.getLastMouseDownPosition().roundToInt());
+            }
+
             helpLatchTarget = hovered;
             helpLatchPos = position;
         }
