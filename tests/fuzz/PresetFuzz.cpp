@@ -1,0 +1,40 @@
+// Preset files from anywhere: a file that reads is written back and reads the same.
+
+#include "tests/fuzz/FuzzTarget.h"
+
+#include "presets/store/PresetFile.h"
+
+namespace
+{
+bool sameSound (const PresetRecord& a, const PresetRecord& b)
+{
+    return a.values == b.values && a.extras == b.extras && a.description == b.description && a.tags == b.tags
+           && a.hasChannelMode == b.hasChannelMode && (! a.hasChannelMode || a.channelMode == b.channelMode);
+}
+} // namespace
+
+void fuzz::writeSeeds (const juce::File& folder)
+{
+    PresetRecord record;
+    record.name = "Warm";
+    record.description = "A seed & its \"text\" <here>";
+    record.tags = { "vocal", "drums" };
+    record.values = { { "drive", 6.0f }, { "bias", 25.0f }, { "bypass", 0.0f } };
+    writePresetFile (folder.getChildFile ("preset.q394"), record);
+    record.hasChannelMode = true;
+    record.channelMode = 1;
+    writePresetFile (folder.getChildFile ("with-mode.q394"), record);
+}
+
+void fuzz::testOne (const std::uint8_t* data, std::size_t size)
+{
+    PresetRecord record, again;
+
+    if (! readPresetFile (writeInput ("Input.q394", data, size), record))
+        return;
+
+    const auto copy = scratch().getChildFile ("written").getChildFile ("Input.q394");
+    require (writePresetFile (copy, record), "a preset that was read could not be written");
+    require (readPresetFile (copy, again), "a preset that was written could not be read");
+    require (sameSound (record, again), "a preset read back differently from how it was written");
+}
