@@ -7,8 +7,8 @@
 
 void fuzz::writeSeeds (const juce::File& folder)
 {
-    folder.getChildFile ("plain").replaceWithText ("Warm.q394");
-    folder.getChildFile ("nested").replaceWithText ("Vocals/Soft/Late night 2.q394");
+    folder.getChildFile ("plain").replaceWithText ("Warm.Q394Preset");
+    folder.getChildFile ("nested").replaceWithText ("Vocals/Soft/Late night 2.Q394Preset");
     folder.getChildFile ("climbing").replaceWithText ("Vocals/../../secret");
 }
 

@@ -3,6 +3,7 @@
 #include "tests/fuzz/FuzzTarget.h"
 
 #include "presets/store/PresetFile.h"
+#include "support/Strings.h"
 
 namespace
 {
@@ -20,20 +21,21 @@ void fuzz::writeSeeds (const juce::File& folder)
     record.description = "A seed & its \"text\" <here>";
     record.tags = { "vocal", "drums" };
     record.values = { { "drive", 6.0f }, { "bias", 25.0f }, { "bypass", 0.0f } };
-    writePresetFile (folder.getChildFile ("preset.q394"), record);
+    writePresetFile (folder.getChildFile (juce::String ("preset") + product::presetExtension), record);
     record.hasChannelMode = true;
     record.channelMode = 1;
-    writePresetFile (folder.getChildFile ("with-mode.q394"), record);
+    writePresetFile (folder.getChildFile (juce::String ("with-mode") + product::presetExtension), record);
 }
 
 void fuzz::testOne (const std::uint8_t* data, std::size_t size)
 {
     PresetRecord record, again;
 
-    if (! readPresetFile (writeInput ("Input.q394", data, size), record))
+    if (! readPresetFile (writeInput (juce::String ("Input") + product::presetExtension, data, size), record))
         return;
 
-    const auto copy = scratch().getChildFile ("written").getChildFile ("Input.q394");
+    const auto copy =
+        scratch().getChildFile ("written").getChildFile (juce::String ("Input") + product::presetExtension);
     require (writePresetFile (copy, record), "a preset that was read could not be written");
     require (readPresetFile (copy, again), "a preset that was written could not be read");
     require (sameSound (record, again), "a preset read back differently from how it was written");

@@ -10,7 +10,7 @@ void fuzz::writeSeeds (const juce::File& folder)
 {
     writeGlobalSetting (settingKey::tooltipOn, "1");
     writeGlobalSetting (settingKey::scopeStyle, "2");
-    writeGlobalSetting (settingKey::favourites, "Warm.q394\nFolder/Bright & \"loud\".q394");
+    writeGlobalSetting (settingKey::favourites, "Warm.Q394Preset\nFolder/Bright & \"loud\".Q394Preset");
     getGlobalSettingsFile().copyFileTo (folder.getChildFile ("settings"));
 }
 
