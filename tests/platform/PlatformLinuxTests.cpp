@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 
 #include "tests/common/Testing.h"
+#include "tests/platform/DiskLog.h"
 #include "tests/support/ChildProcess.h"
 
 #include <cstdlib>
@@ -147,6 +148,27 @@ TEST (PlatformLinux, NewFilesAndReplacements)
     EXPECT_EQ (contentsOf (file), "new contents");
     EXPECT_FALSE (platform::replaceFile (source, file));
     EXPECT_EQ (contentsOf (file), "new contents");
+}
+
+TEST (PlatformLinux, AFileIsOnTheDiskBeforeItTakesTheTargetsPlace)
+{
+    const auto folder = test::scratchFolder().getChildFile ("flushed");
+    const auto target = makeFile (folder.getChildFile ("Warm.Q394Preset"), "old");
+    const auto temporary = folder.getChildFile ("Warm_temp1f.Q394Preset");
+
+    diskLog::start();
+    const auto written = platform::writeNewFile (temporary, "new", 3) && platform::replaceFile (temporary, target);
+    diskLog::stop();
+
+    ASSERT_TRUE (written);
+    ASSERT_EQ (diskLog::size(), 3);
+    EXPECT_EQ (diskLog::kindAt (0), 's');
+    EXPECT_EQ (juce::String (diskLog::pathAt (0)), temporary.getFullPathName()) << "the new file's contents first";
+    EXPECT_EQ (diskLog::kindAt (1), 'r');
+    EXPECT_EQ (juce::String (diskLog::pathAt (1)), target.getFullPathName()) << "then the replace";
+    EXPECT_EQ (diskLog::kindAt (2), 's');
+    EXPECT_EQ (juce::String (diskLog::pathAt (2)), folder.getFullPathName()) << "then the folder that records it";
+    EXPECT_EQ (contentsOf (target), "new");
 }
 
 TEST (PlatformLinux, WhatAFileIs)
