@@ -170,12 +170,12 @@ void MeterPanel::followScopeView()
     goniometer.setMode (view == 2);
 }
 
-juce::Component* MeterPanel::clickThroughMeterAt (juce::Point<int> position)
+juce::Component* MeterPanel::clickThroughMeterAt (juce::Point<int> position) const
 {
-    for (auto* meter : std::initializer_list<juce::Component*> { &modulationMeter, &depthFace, &mismatchFace, &sagMeter,
-                                                                 &goniometer })
+    for (const auto* meter : std::initializer_list<const juce::Component*> { &modulationMeter, &depthFace,
+                                                                             &mismatchFace, &sagMeter, &goniometer })
         if (meter->isVisible() && meter->getBounds().contains (position))
-            return meter;
+            return const_cast<juce::Component*> (meter);
 
     return nullptr;
 }

@@ -39,7 +39,7 @@ public:
 
     /** The dials and the scope let the mouse through, so juce::Component::getComponentAt() misses them. This finds
         them by their bounds; null when there is none. */
-    juce::Component* clickThroughMeterAt (juce::Point<int>);
+    juce::Component* clickThroughMeterAt (juce::Point<int>) const;
 
     /** What `component` says about a point, even when that is nothing, if it is a meter with texts of its own.
         The others, the two faces and the sag gauge, carry their help key as their component name. */
@@ -47,6 +47,12 @@ public:
 
     /** True inside the circle of a scope that is showing. */
     bool isOverScope (juce::Point<int>) const;
+
+    Goniometer& getGoniometer() { return goniometer; }
+    LimitLamps& getLimitLamps() { return limitLamps; }
+    VuBridge& getVuBridge() { return vuBridge; }
+    ModulationMeter& getModulationMeter() { return modulationMeter; }
+    ToleranceFace& getDepthFace() { return depthFace; }
 
 private:
     PluginProcessor& processor;

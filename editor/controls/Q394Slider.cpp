@@ -53,7 +53,8 @@ Q394Slider::Q394Slider (juce::AudioProcessorValueTreeState& parameters, const ju
 
 Q394Slider::~Q394Slider()
 {
-    if (isInGesture && parameter != nullptr)
+    // A window closed in the middle of a drag never sees the release.
+    for (; openGestures > 0 && parameter != nullptr; --openGestures)
         parameter->endChangeGesture();
 
     setLookAndFeel (nullptr);
@@ -97,7 +98,7 @@ void Q394Slider::setValueWithGesture (double newValue)
     // Gestures must not nest: during a drag the change is part of that one.
     std::optional<ScopedDragNotification> gesture;
 
-    if (! isInGesture)
+    if (! isInGesture())
         gesture.emplace (*this);
 
     setValue (newValue, juce::sendNotificationSync);
@@ -177,10 +178,23 @@ void Q394Slider::mouseDown (const juce::MouseEvent& event)
 
 void Q394Slider::mouseDoubleClick (const juce::MouseEvent& event)
 {
-    MSlider::mouseDoubleClick (event);
+    if (wasPressTaken() || ! isEnabled())
+        return;
 
-    if (onShiftDoubleClick && event.mods.isShiftDown() && ! wasPressTaken())
+    returnToDefault();
+
+    if (onShiftDoubleClick && event.mods.isShiftDown())
         onShiftDoubleClick();
+}
+
+void Q394Slider::returnToDefault()
+{
+    const auto target = getDoubleClickReturnValue();
+
+    // The framework calls this after the second release, so the change is a gesture of its own; within a press it
+    // joins the press's gesture instead of nesting one.
+    if (isDoubleClickReturnEnabled() && target >= getMinimum() && target <= getMaximum())
+        setValueWithGesture (target);
 }
 
 void Q394Slider::paintOverChildren (juce::Graphics& g)

@@ -1,0 +1,101 @@
+#include "editor/Overlays.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr int blurKernelSize = 7;
+constexpr float blurRadius = 3.0f;
+constexpr juce::uint8 dimmingAlpha = 0x33;
+} // namespace
+
+Overlays::Overlays (juce::Component& parentWindow, std::function<void()> beforeHidingOthers)
+    : window (parentWindow),
+      beforeHiding (std::move (beforeHidingOthers))
+{
+}
+
+bool Overlays::isShown (const juce::Component& overlay) const
+{
+    return std::ranges::find (shown, &overlay) != shown.end();
+}
+
+void Overlays::show (juce::Component& overlay)
+{
+    if (! isUp())
+        takeBackdrop();
+
+    if (! isShown (overlay))
+        shown.push_back (&overlay);
+
+    hideOthers();
+    overlay.setVisible (true);
+    overlay.toFront (false);
+    window.repaint();
+}
+
+void Overlays::hide (juce::Component& overlay)
+{
+    overlay.setVisible (false);
+    std::erase (shown, &overlay);
+
+    if (! isUp())
+        restoreOthers();
+
+    window.repaint();
+}
+
+void Overlays::takeBackdrop()
+{
+    const auto area = window.getLocalBounds();
+
+    if (area.isEmpty())
+        return;
+
+    // An opaque window snaps in RGB, and the kernel reads its source in the format of what it writes.
+    const auto snapshot = window.createComponentSnapshot (area, true, 1.0f).convertedToFormat (juce::Image::ARGB);
+    backdrop = juce::Image (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+
+    juce::ImageConvolutionKernel kernel (blurKernelSize);
+    kernel.createGaussianBlur (blurRadius);
+    kernel.applyToImage (backdrop, snapshot, backdrop.getBounds());
+}
+
+void Overlays::hideOthers()
+{
+    if (beforeHiding)
+        beforeHiding();
+
+    if (! hidden.empty())
+        return;
+
+    for (auto* child : window.getChildren())
+    {
+        if (! child->isVisible() || isShown (*child)
+            || dynamic_cast<juce::ResizableCornerComponent*> (child) != nullptr)
+            continue;
+
+        hidden.emplace_back (child);
+        child->setVisible (false);
+    }
+}
+
+void Overlays::restoreOthers()
+{
+    for (auto& child : hidden)
+        if (child != nullptr)
+            child->setVisible (true);
+
+    hidden.clear();
+}
+
+void Overlays::paintBackdrop (juce::Graphics& g) const
+{
+    if (! isUp())
+        return;
+
+    if (backdrop.isValid() && ! g.getClipBounds().isEmpty())
+        g.drawImage (backdrop, window.getLocalBounds().toFloat());
+
+    g.fillAll (juce::Colours::black.withAlpha (dimmingAlpha));
+}
