@@ -7,6 +7,8 @@
 #include <cstdlib>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -326,32 +328,42 @@ TEST (PlatformLinux, TheTrashRecordsWhereEachItemCameFrom)
 
 TEST (PlatformLinux, ATrashOnAnotherVolumeIsAtItsTop)
 {
-    // /dev/shm is a volume of its own here; the user's Trash is not on it.
-    const juce::File volume ("/dev/shm");
-    const auto shared = volume.getChildFile (".Trash-" + juce::String (geteuid()));
+    // A volume of its own, seen only by a child process, so that no other program's Trash is touched.
+    const auto volume = test::scratchFolder().getChildFile ("volume");
+    ASSERT_TRUE (volume.createDirectory());
+    constexpr int cannotMount = 77;
 
-    if (! volume.isDirectory() || shared.exists())
-        GTEST_SKIP() << "no volume to try it on that this test may change";
+    const auto result = test::runInChild (
+        [&]
+        {
+            if (unshare (CLONE_NEWNS) != 0 || mount (nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || mount ("halvern", volume.getFullPathName().toRawUTF8(), "tmpfs", 0, "size=4m") != 0)
+                return cannotMount;
 
-    const auto folder = volume.getChildFile ("halvern-trash-test-" + juce::Uuid().toString());
-    const auto item = makeFile (folder.getChildFile ("Warm.Q394Preset"), "warm");
-    const auto moved = platform::moveToTrash (item);
+            const auto item = makeFile (volume.getChildFile ("Pads/Warm.Q394Preset"), "warm");
+            const auto shared = volume.getChildFile (".Trash-" + juce::String (geteuid()));
 
-    const auto info = shared.getChildFile ("info/Warm.Q394Preset.trashinfo").loadFileAsString();
-    const auto kept = shared.getChildFile ("files/Warm.Q394Preset").loadFileAsString();
-    struct stat status
-    {
-    };
-    const auto isPrivate = stat (shared.getFullPathName().toRawUTF8(), &status) == 0 && (status.st_mode & 0777) == 0700;
+            if (! platform::moveToTrash (item) || item.exists())
+                return 1;
 
-    shared.deleteRecursively();
-    folder.deleteRecursively();
+            if (shared.getChildFile ("files/Warm.Q394Preset").loadFileAsString() != "warm")
+                return 2;
 
-    ASSERT_TRUE (moved);
-    EXPECT_EQ (kept, "warm");
-    EXPECT_TRUE (isPrivate);
-    EXPECT_TRUE (info.contains ("\nPath=" + folder.getFileName() + "/Warm.Q394Preset\n"))
-        << "relative to the top of the volume: " << info;
+            struct stat status
+            {
+            };
+            if (stat (shared.getFullPathName().toRawUTF8(), &status) != 0 || (status.st_mode & 0777) != 0700)
+                return 3;
+
+            // Relative to the top of the volume, so that it still names the file when mounted elsewhere.
+            const auto info = shared.getChildFile ("info/Warm.Q394Preset.trashinfo").loadFileAsString();
+            return info.contains ("\nPath=Pads/Warm.Q394Preset\n") ? 0 : 4;
+        });
+
+    if (result == cannotMount)
+        GTEST_SKIP() << "no private volume can be mounted here";
+
+    EXPECT_EQ (result, 0);
 }
 
 TEST (PlatformLinux, DocumentsAndPagesOpenWithThePathAsOneArgument)
