@@ -28,6 +28,7 @@ struct Case
     bool forceBaseline = false;
     bool switchesChannels = false; ///< a stereo track that turns mono for a while, and back
     bool floatBuffers = false;     ///< the host hands over float samples
+    bool musicalPosition = false;  ///< the host tells its position in quarter notes only
 };
 
 /** The controls of block number b: still, or each one moving on a course of its own, with both switches flipping. */
@@ -135,6 +136,20 @@ void runCase (const Case& c)
         const auto sample = static_cast<std::int64_t> (songStart * c.sampleRate) + done;
         position.timeInSamples = sample + (c.offline && done > length / 2 ? 4410 : 0);
 
+        if (c.musicalPosition)
+        {
+            position.timeInSamples.reset();
+            position.bpm = 90.0;
+            position.ppqPosition = seconds * 1.5 + (done > length / 3 ? 0.25 : 0.0);
+        }
+
+        // The window asks for the level match to start again now and then.
+        if (block % 97 == 50)
+        {
+            chain->readouts.levelMatchReset = true;
+            reference->readouts.levelMatchReset = true;
+        }
+
         double *shippedChannels[2] {}, *modelChannels[2] {};
         float* shippedFloatChannels[2] {};
 
@@ -241,6 +256,7 @@ TEST (Null, ShippedPathMatchesThePlainModel)
         { "44.1 kHz, automated, turning mono and back", 44100.0, 2, 200, oddSizes, true, false, false, true },
         { "48 kHz stereo, automated, float buffers", 48000.0, 2, 512, oddSizes, true, false, false, false, true },
         { "96 kHz mono, automated, float buffers", 96000.0, 1, 512, oddSizes, true, false, false, false, true },
+        { "48 kHz stereo, offline in quarter notes", 48000.0, 2, 256, oddSizes, true, true, false, false, false, true },
     };
 
     for (const auto& c : cases)
