@@ -119,7 +119,7 @@ TEST (HostProgram, RendersTheGeneratedSignalWhenThereIsNoDisplay)
 {
     const auto outcome = runHost ({ "--mono", "Tube Mismatch=25" });
     ASSERT_EQ (outcome.exitCode, 0) << outcome.lines.joinIntoString ("\n");
-    ASSERT_EQ (outcome.lines.size(), 1);
+    ASSERT_EQ (outcome.lines.size(), 1) << outcome.lines.joinIntoString ("\n");
     ASSERT_TRUE (outcome.lines[0].startsWith ("Rendered ")) << outcome.lines[0];
 
     const auto rendered = host::readSound (outcome.lines[0].fromFirstOccurrenceOf ("Rendered ", false, false));
