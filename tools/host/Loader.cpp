@@ -14,6 +14,15 @@ juce::String withoutSpaces (const juce::String& text)
 }
 } // namespace
 
+void keepToOwnDisplay()
+{
+#if JUCE_LINUX || JUCE_BSD
+    // Servers take the lowest free number: none comes near this one.
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        setenv ("DISPLAY", ":65535", 1);
+#endif
+}
+
 juce::File builtModule()
 {
     // Relative to the program, the path also holds under Wine.

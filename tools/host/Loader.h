@@ -13,6 +13,11 @@ struct Refusal : std::runtime_error
     explicit Refusal (const juce::String& text) : std::runtime_error (text.toStdString()) {}
 };
 
+/** Where no display is named, names one that cannot exist. Otherwise the framework, and the copy of it inside the
+    plug-in, would join the first local X server, which may be anybody's and may go away with the program in it.
+    Call before the framework starts. */
+void keepToOwnDisplay();
+
 /** The module inside the bundle of this build. */
 juce::File builtModule();
 
