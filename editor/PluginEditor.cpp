@@ -120,8 +120,12 @@ PluginEditor::PluginEditor (PluginProcessor& owner, const Artwork& artwork)
     tooltipsEnabledQuery() = [] { return tooltipsEnabled.load() != 0; };
 
     {
-        const auto slotName = processor.abSlots.getCurrentName();
-        setPresetName (slotName.isNotEmpty() ? slotName : processor.getLoadedPresetName());
+        auto name = processor.abSlots.getCurrentName();
+
+        if (name.isEmpty())
+            name = processor.getLoadedPresetName();
+
+        setPresetName (name.isNotEmpty() ? name : juce::String (ABSlotBank::initialName));
     }
 
     wirePresetPanels();
