@@ -53,11 +53,6 @@ void refuseKeyboardFocus (juce::Component& parent)
         refuseKeyboardFocus (*child);
     }
 }
-
-bool anyMouseButtonDown()
-{
-    return juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown();
-}
 } // namespace
 
 //==============================================================================
@@ -125,8 +120,12 @@ PluginEditor::PluginEditor (PluginProcessor& owner, const Artwork& artwork)
     tooltipsEnabledQuery() = [] { return tooltipsEnabled.load() != 0; };
 
     {
-        const auto slotName = processor.abSlots.getCurrentName();
-        setPresetName (slotName.isNotEmpty() ? slotName : processor.getLoadedPresetName());
+        auto name = processor.abSlots.getCurrentName();
+
+        if (name.isEmpty())
+            name = processor.getLoadedPresetName();
+
+        setPresetName (name.isNotEmpty() ? name : juce::String (ABSlotBank::initialName));
     }
 
     wirePresetPanels();
@@ -406,6 +405,9 @@ void PluginEditor::uiTick()
     if (processor.displaySettingsChanged.exchange (false))
         gui.dumpSwitch.triggerClick();
 
+    // One question to the display a tick: it is a round trip to the window system.
+    heldKeys = juce::ModifierKeys::getCurrentModifiersRealtime();
+
     updateControlDefeat();
     gui.updateHoverFades();
     meters.tick();
@@ -430,8 +432,7 @@ void PluginEditor::uiTick()
 
 void PluginEditor::updateControlDefeat()
 {
-    const auto held = juce::ModifierKeys::getCurrentModifiersRealtime();
-    const auto mask = held.isCtrlDown() && held.isAltDown() ? gui.hoveredControlBit() : 0;
+    const auto mask = heldKeys.isCtrlDown() && heldKeys.isAltDown() ? gui.hoveredControlBit() : 0;
 
     if (std::exchange (defeatMaskShown, mask) == mask)
         return;
@@ -523,10 +524,11 @@ void PluginEditor::updateHelpStrip()
         return;
     }
 
-    auto* hovered = hoveredComponent();
-    auto position = getMouseXYRelative();
+    auto position = mousePosition();
+    auto* hovered = hoveredComponent (position);
+    const auto buttonHeld = heldKeys.isAnyMouseButtonDown();
 
-    if (anyMouseButtonDown() && ! isOverlayUp())
+    if (buttonHeld && ! isOverlayUp())
     {
         if (! std::exchange (helpLatched, true))
         {
@@ -547,7 +549,7 @@ void PluginEditor::updateHelpStrip()
         hovered = helpLatchTarget.getComponent();
         position = helpLatchPos;
     }
-    else if (! anyMouseButtonDown())
+    else if (! buttonHeld)
     {
         helpLatched = false;
         helpLatchTarget = nullptr;
@@ -563,12 +565,16 @@ void PluginEditor::updateHelpStrip()
         setHelpText (text);
 }
 
-juce::Component* PluginEditor::hoveredComponent()
+juce::Point<int> PluginEditor::mousePosition() const
 {
-    if (isOverlayUp())
-        return nullptr;
+    // Where the last mouse event left the pointer; asking the display would cost a round trip on every tick.
+    return getLocalPoint (nullptr, juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt());
+}
 
-    const auto position = getMouseXYRelative();
+juce::Component* PluginEditor::hoveredComponent (juce::Point<int> position)
+{
+    if (isOverlayUp() || ! getLocalBounds().contains (position))
+        return nullptr;
 
     if (auto* meter = meters.clickThroughMeterAt (position))
         return meter;

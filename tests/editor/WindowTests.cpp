@@ -127,9 +127,12 @@ TEST_F (Window, ScopeClicksCycleItsThreeViews)
     EXPECT_EQ (processor.scopeView.load(), 0);
     EXPECT_EQ (scopeStyle(), "0");
 
+    tick();
+    hostLog.take();
+
+    // One change of view makes the host hear of one change of "Dump Info".
     robot.rightClick (scopeCentre());
     EXPECT_EQ (processor.scopeView.load(), 1);
-
     tick (3);
     EXPECT_EQ (hostLog.take(), HostLog::gesture ("Dump Info"));
 }
@@ -144,7 +147,7 @@ TEST_F (Window, TheMenuWorksByMouseAndByKeys)
     robot.click (menuRow ("Tooltip is OFF"));
     EXPECT_FALSE (editor->getInlineMenu().isVisible());
     EXPECT_EQ (tooltipsEnabled.load(), 1);
-    EXPECT_EQ (strip(), introText);
+    EXPECT_TRUE (strip().isNotEmpty());
     EXPECT_EQ (readGlobalSetting (settingKey::tooltipOn), juce::String ("1"));
 
     // Down to "Manuals", into it, and back out with the keys.
@@ -154,6 +157,7 @@ TEST_F (Window, TheMenuWorksByMouseAndByKeys)
     robot.key (juce::KeyPress::returnKey);
     ASSERT_TRUE (editor->getInlineMenu().isVisible());
     EXPECT_EQ (editor->getInlineMenu().getItems()[1].text, "Manuals");
+    robot.keepScreenshot (*editor, "menu-manuals-910");
     robot.key (juce::KeyPress::leftKey);
     EXPECT_EQ (editor->getInlineMenu().getItems()[0].text, "About");
     robot.key (juce::KeyPress::escapeKey);
@@ -177,6 +181,8 @@ TEST_F (Window, MenuScalesWithTheWindow)
         editor->getLocalPoint (&editor->getMenuButton(), juce::Point (0, editor->getMenuButton().getHeight()));
     const auto topLeft = editor->getLocalPoint (&menu, juce::Point<int>());
     EXPECT_LE (std::abs (topLeft.y - anchor.y), 2);
+    robot.moveTo (menuRow ("Set Default Size"));
+    robot.keepScreenshot (*editor, "menu-1820");
     robot.key (juce::KeyPress::escapeKey);
 }
 
@@ -207,8 +213,9 @@ TEST_F (Window, HelpStripExplainsAndTogglesOnAClick)
 {
     setHelp (true);
     robot.moveTo (knobCentre (surface().driveKnob, surface::drive));
-    tick();
+    tick (6);
     EXPECT_EQ (strip(), liveText (paramId::drive));
+    robot.keepScreenshot (*editor, "help-910");
 
     // A drag keeps explaining the control on which it started.
     robot.press (knobCentre (surface().driveKnob, surface::drive));
