@@ -149,9 +149,9 @@ void Q394Slider::valueChanged()
     }
 }
 
-double Q394Slider::snapValue (double attemptedValue, DragMode)
+double Q394Slider::snapValue (double attemptedValue, DragMode mode)
 {
-    return std::isfinite (attemptedValue) ? attemptedValue : getValue();
+    return std::isfinite (attemptedValue) ? MSlider::snapValue (attemptedValue, mode) : getValue();
 }
 
 void Q394Slider::mouseEnter (const juce::MouseEvent& event)
