@@ -71,6 +71,12 @@ void Q394Slider::setUpValueLabel()
     valueLabel.setEditable (true, false, false);
     valueLabel.setWantsKeyboardFocus (false);
     valueLabel.onTextChange = [this] { applyTypedText(); };
+    valueLabel.onEditorShow = [this]
+    {
+        // The number stays where it was shown.
+        if (auto* field = valueLabel.getCurrentTextEditor())
+            field->setJustification (juce::Justification::centred);
+    };
     addChildComponent (valueLabel);
 }
 
