@@ -106,6 +106,12 @@ void VTBankBrowser::showSavePanel (juce::Component& focus)
     savePanel.setVisible (true);
     savePanel.toFront (false);
     focus.grabKeyboardFocus();
+
+    // The name is selected whole, to be typed over; a description is added to at its end.
+    if (&focus == &savePanel.descriptionEditor)
+        savePanel.descriptionEditor.moveCaretToEnd();
+
+    updateSavePanelHelp();
     savePanel.repaint();
 }
 
@@ -415,12 +421,20 @@ void VTBankBrowser::confirm (const juce::String& question, std::function<void()>
     savePanel.setVisible (false);
     warningPanel.resized();
     warningPanel.repaint();
-    warningPanel.onConfirm = [this, action = std::move (action)]
+    const auto hide = [this]
     {
+        if (warningPanel.hasKeyboardFocus (true) && isShowing())
+            presetList.grabKeyboardFocus();
+
         warningPanel.setVisible (false);
+    };
+
+    warningPanel.onConfirm = [hide, action = std::move (action)]
+    {
+        hide();
         action();
     };
-    warningPanel.onCancel = [this] { warningPanel.setVisible (false); };
+    warningPanel.onCancel = hide;
     warningPanel.setVisible (true);
     warningPanel.message = question;
     warningPanel.repaint();

@@ -27,6 +27,13 @@ void styleButtons (juce::TextButton& ok, juce::TextButton& cancel, juce::LookAnd
     cancel.setColour (juce::TextButton::textColourOffId, p.textPrimary);
     ok.setLookAndFeel (&look);
     cancel.setLookAndFeel (&look);
+
+    // A click keeps the focus in the field, where Return and Escape go on working.
+    for (auto* button : { &ok, &cancel })
+    {
+        button->setWantsKeyboardFocus (false);
+        button->setMouseClickGrabsKeyboardFocus (false);
+    }
 }
 
 void fillPanel (juce::Graphics& g, juce::Rectangle<float> bounds, float s)

@@ -51,6 +51,12 @@ bool hasPassed (juce::uint32 deadline)
     return (std::int32_t) (uiClock::now() - deadline) > 0;
 }
 
+void keepFocusWhenClicked (juce::Button& button)
+{
+    button.setWantsKeyboardFocus (false);
+    button.setMouseClickGrabsKeyboardFocus (false);
+}
+
 void styleList (juce::ListBox& list)
 {
     const auto& p = sharedPalette();
@@ -169,6 +175,13 @@ VTBankBrowser::VTBankBrowser (PluginProcessor& p)
         button->setColour (juce::TextButton::textColourOnId, palette.accent);
         addAndMakeVisible (button);
     }
+
+    // A clicked button keeps no focus: the keys stay with the list or the field the user was in.
+    for (auto* button : { &tagsButton, &starButton })
+        keepFocusWhenClicked (*button);
+
+    for (auto* button : children().bottomButtons)
+        keepFocusWhenClicked (*button);
 
     starButton.setLookAndFeel (&glyphLaf);
     starButton.setClickingTogglesState (true);
@@ -368,6 +381,10 @@ bool VTBankBrowser::isPanelShowing() const
 
 void VTBankBrowser::hideSavePanel()
 {
+    // The keys go back to the list the panel was opened from.
+    if (savePanel.hasKeyboardFocus (true) && isShowing())
+        presetList.grabKeyboardFocus();
+
     savePanel.setVisible (false);
     metadataMode = false;
     folderPromptMode = false;

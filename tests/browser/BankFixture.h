@@ -12,6 +12,12 @@
 
 namespace test
 {
+/** Source text in UTF-8, as every name in other alphabets here is written. */
+inline juce::String utf8 (const char* text)
+{
+    return juce::String (juce::CharPointer_UTF8 (text));
+}
+
 /** A preset in the scratch bank, by its path below the bank ("Drums/Warm"), with a description and tags. */
 inline juce::File makePreset (const juce::String& relative, const juce::String& description = {},
                               const juce::StringArray& tags = {}, float drive = 3.0f)
