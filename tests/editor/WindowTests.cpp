@@ -199,6 +199,10 @@ TEST_F (Window, AboutWindowOpensOverABlurAndClosesOnAClick)
     EXPECT_TRUE (about.getText().startsWith ("Q394 Halvern v1.2.1\n\nBuild date: "));
     EXPECT_EQ (about.getBounds(), juce::Rectangle<int> (227, 126, 455, 252));
 
+    // Behind it, the window as it was, blurred and dimmed: neither black nor sharp.
+    const auto look = robot.look (*editor);
+    const auto behind = look.getPixelAt (60, 60);
+    EXPECT_GT (behind.getBrightness(), 0.05f);
     robot.keepScreenshot (*editor, "about");
 
     // Anywhere but the link closes it, and the click does nothing else.
