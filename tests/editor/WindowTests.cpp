@@ -17,14 +17,6 @@ juce::String liveText (const juce::String& key)
 class Window : public test::EditorFixture
 {
 protected:
-    juce::String strip() { return editor->getHelpStrip().getText(); }
-
-    void setHelp (bool on)
-    {
-        if ((tooltipsEnabled.load() != 0) != on)
-            toggleGlobalTooltips();
-    }
-
     /** The row of the open menu whose text is `text`. */
     test::Spot menuRow (const juce::String& text)
     {
@@ -306,9 +298,26 @@ TEST_F (MonoWindow, HasNoSideLampAndKeepsItsScopeView)
     robot.click (test::Spot (scope, (centre * ((float) scope.getWidth() / 425.0f)).toInt()));
     EXPECT_EQ (processor.scopeView.load(), 0);
 
+    // No side lamp in mono, and Bias speaks of the whole signal.
+    auto& lamps = editor->getMeters().getLimitLamps();
+    const auto sideLamp = (toRectangle (layout::lamps::lamp[3]).getCentre()
+                           * ((float) lamps.getWidth() / (float) layout::window.limitLamps.w))
+                              .roundToInt();
+    EXPECT_EQ (lamps.helpAt (sideLamp), "");
+
+    setHelp (true);
+    robot.moveTo (knobCentre (surface().biasKnob, surface::bias));
+    tick();
+    EXPECT_TRUE (strip().endsWith (" - the sound of a 1930s transmitter.")) << strip();
+
     play (40);
     tick (10);
     robot.keepScreenshot (*editor, "mono-910");
+
+    processor.setPlayConfigDetails (2, 2, 48000.0, blockSize);
+    tick();
+    EXPECT_NE (lamps.helpAt (sideLamp), "");
+    EXPECT_TRUE (strip().endsWith (". The stereo sides stay clean.")) << strip();
 }
 
 const Artwork& noArtwork()
