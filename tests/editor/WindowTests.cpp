@@ -351,5 +351,12 @@ TEST_F (DrawnWindow, WorksWithoutItsPictures)
     play (40);
     tick (10);
     robot.keepScreenshot (*editor, "drawn-910");
+
+    editor->setSize (1820, 1010);
+    setHelp (true);
+    robot.moveTo (knobCentre (surface().mixKnob, surface::mix));
+    tick (6);
+    EXPECT_EQ (strip(), liveText (paramId::mix));
+    robot.keepScreenshot (*editor, "drawn-1820");
 }
 } // namespace
