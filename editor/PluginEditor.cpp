@@ -719,6 +719,14 @@ void PluginEditor::handleMenuResult (int id)
         case menuId::openPresetFolder: openPresetFolder(); break;
         case menuId::setDefaultSize: setDefaultSize(); break;
         case menuId::toggleTooltips: toggleTooltips(); break;
+        default: handleMidiMenuResult (id); break;
+    }
+}
+
+void PluginEditor::handleMidiMenuResult (int id)
+{
+    switch (id)
+    {
         case menuId::loadMidiMappings: midiDialogs.loadMidiMappingsDialog(); break;
         case menuId::saveMidiMappings: midiDialogs.saveMidiMappingsDialog(); break;
         case menuId::manageMidiMappings: midiDialogs.showMidiManagePanel(); break;
