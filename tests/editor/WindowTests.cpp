@@ -14,6 +14,18 @@ juce::String liveText (const juce::String& key)
     return helpTextFor (key, [] (const juce::String&) { return 0.0f; });
 }
 
+/** The share of pixels in `area` that differ between two looks of the window. */
+float changedShare (const juce::Image& before, const juce::Image& after, juce::Rectangle<int> area)
+{
+    int changed = 0;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            changed += before.getPixelAt (x, y) != after.getPixelAt (x, y) ? 1 : 0;
+
+    return (float) changed / (float) std::max (1, area.getWidth() * area.getHeight());
+}
+
 class Window : public test::EditorFixture
 {
 protected:
@@ -181,6 +193,8 @@ TEST_F (Window, MenuScalesWithTheWindow)
 TEST_F (Window, AboutWindowOpensOverABlurAndClosesOnAClick)
 {
     const auto scopeView = processor.scopeView.load();
+    tick (3);
+    const auto before = robot.look (*editor);
     robot.click (editor->getMenuButton());
     robot.click (menuRow ("About"));
     tick();
@@ -195,6 +209,7 @@ TEST_F (Window, AboutWindowOpensOverABlurAndClosesOnAClick)
     const auto look = robot.look (*editor);
     const auto behind = look.getPixelAt (60, 60);
     EXPECT_GT (behind.getBrightness(), 0.05f);
+    EXPECT_GT (changedShare (before, look, { 600, 20, 300, 200 }), 0.5f);
     robot.keepScreenshot (*editor, "about");
 
     // Anywhere but the link closes it, and the click does nothing else.
@@ -203,6 +218,12 @@ TEST_F (Window, AboutWindowOpensOverABlurAndClosesOnAClick)
     EXPECT_FALSE (about.isVisible());
     EXPECT_TRUE (surface().isVisible());
     EXPECT_EQ (processor.scopeView.load(), scopeView);
+
+    // Neither the about window nor the menu leaves a pixel behind. The needles rest and the scope is still.
+    robot.moveAway();
+    tick (3);
+    EXPECT_LT (changedShare (before, robot.look (*editor), { 600, 20, 300, 200 }), 0.01f);
+    EXPECT_LT (changedShare (before, robot.look (*editor), about.getBounds().removeFromTop (60)), 0.01f);
 }
 
 TEST_F (Window, HelpStripExplainsAndTogglesOnAClick)
