@@ -319,6 +319,30 @@ int main (int argc, char**)
     script.then (100,
                  [&]
                  {
+                     // A drag of the corner: every step is a new size to scale every picture to.
+                     double total = 0, longest = 0;
+                     int steps = 0;
+
+                     for (int width = 1000; width <= 1820; width += 41, ++steps)
+                     {
+                         const auto start = juce::Time::getMillisecondCounterHiRes();
+                         window->editor->setSize (width, width * 505 / 910);
+                         // Painted whole at once: the window's own repaint waits for the display's next frame.
+                         window->editor->createComponentSnapshot (window->editor->getLocalBounds());
+                         const auto took = juce::Time::getMillisecondCounterHiRes() - start;
+                         total += took;
+                         longest = std::max (longest, took);
+                     }
+
+                     window->editor->setSize (910, 505);
+                     std::cout << "resizing, 1000 to 1820 wide       " << juce::String (total / steps, 1)
+                               << " ms a step, painted whole, on average; " << juce::String (longest, 1)
+                               << " ms at most" << std::endl;
+                 });
+
+    script.then (100,
+                 [&]
+                 {
                      constexpr int cycles = 100, sample = 10;
                      const auto rss = residentMegabytes();
                      double first = 0, middle = 0, last = 0;
