@@ -27,6 +27,8 @@ else()
     endif()
 endif()
 
+include(Sanitizers)
+
 # Makes <target> one of ours: includes start at the repository's root, and warnings are errors.
 function(halvern_own_code target)
     target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
@@ -35,6 +37,11 @@ function(halvern_own_code target)
     else()
         target_compile_options(${target} PRIVATE
             -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Woverloaded-virtual -Werror)
+        if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+            # Clang blames the caller for what libstdc++ 12 deprecates inside std::stable_sort; g++ still reports
+            # every deprecation that is ours.
+            target_compile_options(${target} PRIVATE -Wno-deprecated-declarations)
+        endif()
     endif()
 endfunction()
 

@@ -53,7 +53,9 @@ void Overlays::takeBackdrop()
         return;
 
     const auto snapshot = window.createComponentSnapshot (area, true, 1.0f);
-    backdrop = juce::Image (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+
+    // The kernel refuses to convert between pixel formats, and an opaque window's snapshot has no alpha.
+    backdrop = juce::Image (snapshot.getFormat(), area.getWidth(), area.getHeight(), true);
 
     juce::ImageConvolutionKernel kernel (blurKernelSize);
     kernel.createGaussianBlur (blurRadius);

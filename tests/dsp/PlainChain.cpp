@@ -265,12 +265,20 @@ double FirSection::output() const
     if (isPureDelay)
         return history[n + position - singleTapIndex - 1] * singleTapValue;
 
-    double sum = 0.0;
+    // Four running sums, so that the model's speed is set by its arithmetic rather than by one long chain of
+    // additions, each waiting for the last.
+    const double* const x = history.data() + position;
+    double sums[4] {};
+    int m = 0;
 
-    for (int m = 0; m < n; ++m)
-        sum += taps[m] * history[position + m];
+    for (; m + 4 <= n; m += 4)
+        for (int lane = 0; lane < 4; ++lane)
+            sums[lane] += taps[m + lane] * x[m + lane];
 
-    return sum;
+    for (; m < n; ++m)
+        sums[0] += taps[m] * x[m];
+
+    return (sums[0] + sums[1]) + (sums[2] + sums[3]);
 }
 
 void FirSection::clear()
@@ -750,8 +758,8 @@ void TransmitterEngine::prepare (double sr, int maximumBlock)
         downSecond[c].setUpAsDecimator (halfBand);
     }
 
-    scratchLeft.assign (static_cast<size_t> (maximumBlock * factor), 0.0);
-    scratchRight.assign (static_cast<size_t> (maximumBlock * factor), 0.0);
+    scratchLeft.assign (static_cast<size_t> (maximumBlock) * factor, 0.0);
+    scratchRight.assign (static_cast<size_t> (maximumBlock) * factor, 0.0);
     prepareAtOversampledRate (factor * sr, factor * maximumBlock);
     latency = factor == 4 ? 123 : factor == 2 ? 99 : 0;
 }

@@ -2,9 +2,11 @@
 #include "support/GuardedXml.h"
 #include "tests/midimap/MidiMapFixture.h"
 
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
+#if ! JUCE_WINDOWS
+    #include <signal.h>
+    #include <sys/resource.h>
+    #include <sys/stat.h>
+#endif
 
 using test::Mappings;
 using test::mappingText;
@@ -160,22 +162,24 @@ TEST_F (MappingFileTest, WhatIsNotAMappingFileChangesNothing)
     learn (paramId::depth, 100);
     takeChange();
 
-    const BadFile cases[] {
-        { "missing", [] (const juce::File&) {} },
-        { "empty", [] (const juce::File& f) { writeText (f, {}); } },
-        { "not XML", [] (const juce::File& f) { writeText (f, "cc=1 param=vt_q394_drive_s"); } },
-        { "cut short", [] (const juce::File& f) { writeText (f, validMapping ({}).dropLastCharacters (3)); } },
-        { "another root",
-          [] (const juce::File& f) { writeText (f, "<Q394><map cc='1' param='vt_q394_drive_s'/></Q394>"); } },
-        { "a folder", [] (const juce::File& f) { ASSERT_TRUE (f.createDirectory()); } },
-        { "a pipe, which would block the reader",
-          [] (const juce::File& f) { ASSERT_EQ (mkfifo (f.getFullPathName().toRawUTF8(), 0600), 0); } },
-        { "larger than 16 MB", [] (const juce::File& f)
-          { writeText (f, validMapping (juce::String::repeatedString (" ", (int) maxXmlFileBytes))); } },
-        { "nested too deeply",
-          [] (const juce::File& f) { writeText (f, validMapping (nested (maxXmlNestingDepth))); } },
-        { "entities that expand without end", [] (const juce::File& f)
-          { writeText (f, "<!DOCTYPE Q394MIDIMAP [<!ENTITY e \"x&e;\">]><Q394MIDIMAP>&e;</Q394MIDIMAP>"); } },
+    const BadFile cases[]
+    {
+        { "missing", [] (const juce::File&) {} }, { "empty", [] (const juce::File& f) { writeText (f, {}); } },
+            { "not XML", [] (const juce::File& f) { writeText (f, "cc=1 param=vt_q394_drive_s"); } },
+            { "cut short", [] (const juce::File& f) { writeText (f, validMapping ({}).dropLastCharacters (3)); } },
+            { "another root",
+              [] (const juce::File& f) { writeText (f, "<Q394><map cc='1' param='vt_q394_drive_s'/></Q394>"); } },
+            { "a folder", [] (const juce::File& f) { ASSERT_TRUE (f.createDirectory()); } },
+#if ! JUCE_WINDOWS
+            { "a pipe, which would block the reader",
+              [] (const juce::File& f) { ASSERT_EQ (mkfifo (f.getFullPathName().toRawUTF8(), 0600), 0); } },
+#endif
+            { "larger than 16 MB", [] (const juce::File& f)
+              { writeText (f, validMapping (juce::String::repeatedString (" ", (int) maxXmlFileBytes))); } },
+            { "nested too deeply",
+              [] (const juce::File& f) { writeText (f, validMapping (nested (maxXmlNestingDepth))); } },
+            { "entities that expand without end", [] (const juce::File& f)
+              { writeText (f, "<!DOCTYPE Q394MIDIMAP [<!ENTITY e \"x&e;\">]><Q394MIDIMAP>&e;</Q394MIDIMAP>"); } },
     };
 
     for (const auto& c : cases)
@@ -190,6 +194,7 @@ TEST_F (MappingFileTest, WhatIsNotAMappingFileChangesNothing)
     EXPECT_FALSE (map.loadFromFile (juce::File()));
 }
 
+#if ! JUCE_WINDOWS
 //==============================================================================
 /** Files may grow to `bytes` while this lives: the way to make a write fail that works for root too. */
 struct FileSizeLimit
@@ -233,6 +238,8 @@ TEST_F (MappingFileTest, AFailedWriteKeepsTheOldFileWhole)
     EXPECT_TRUE (map.saveCurrentIfChanged());
     EXPECT_NE (bytesOf (file), old);
 }
+
+#endif
 
 TEST_F (MappingFileTest, AWriteWhereNoFileCanBeRefuses)
 {

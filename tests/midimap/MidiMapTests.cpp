@@ -1,6 +1,7 @@
 #include "tests/common/AllocationCounter.h"
 #include "tests/midimap/MidiMapFixture.h"
 
+#include <set>
 #include <thread>
 
 using test::Mappings;
@@ -166,6 +167,56 @@ TEST_F (MidiMapTest, TheControllerPathNeverAllocates)
     // Drive left controller 1 for its new one.
     EXPECT_EQ (map.getMappings().size(), map.getParameterIds().size());
     EXPECT_EQ (map.ccForParameter (paramId::drive), 31);
+}
+
+TEST_F (MidiMapTest, TheTwoThreadsMeetOnlyOnWholeWords)
+{
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 };
+    std::thread audio (
+        [&]
+        {
+            for (int i = 0; ! stop; ++i, ++blocks)
+                map.handleController ((i * 37) % MidiMap::numControllers, i % 128);
+        });
+
+    const auto file = test::scratchFolder().getChildFile ("busy.q394midi");
+    const auto& ids = map.getParameterIds();
+
+    for (int round = 0; round < 2000 || blocks < 20000; ++round)
+    {
+        const auto& id = ids[(size_t) round % ids.size()];
+        map.armLearn (id);
+
+        if (round % 7 == 0)
+            map.forgetParameter (ids[(size_t) (round / 7) % ids.size()]);
+
+        if (round % 97 == 0)
+            map.clearAll();
+
+        for (const auto& [cc, mappedId] : map.getMappings())
+        {
+            ASSERT_TRUE (juce::isPositiveAndBelow (cc, MidiMap::numControllers)
+                         && map.indexOfParameter (mappedId) >= 0);
+        }
+
+        if (round % 50 == 0)
+        {
+            ASSERT_TRUE (map.writeToFile (file));
+        }
+    }
+
+    stop = true;
+    audio.join();
+
+    // Whatever the audio thread did meanwhile, each file was written whole, and learning kept one controller per
+    // parameter.
+    const auto written = map.getMappings();
+    ASSERT_TRUE (map.loadFromFile (file));
+    std::set<juce::String> seen;
+
+    for (const auto& [cc, id] : written)
+        EXPECT_TRUE (seen.insert (id).second) << id << " on two controllers";
 }
 
 TEST_F (MidiMapTest, LearnModeIsOnlyAFlagForTheWindow)
