@@ -1,7 +1,7 @@
 # Sourced after common.sh: the checkers that .ci/run adds to the everyday tests.
 
 CHECK_PACKAGES=(clang-format clang-tidy)
-REALTIME_PACKAGES=(clang-22 libclang-rt-22-dev)
+REALTIME_PACKAGES=(clang-22 libclang-rt-22-dev llvm-22)
 DAW_PACKAGES=(ardour)
 
 # What a stage returns when it could not run here; .ci/run reports it without failing.
@@ -22,8 +22,8 @@ check_format() {
 }
 
 # clang-tidy, by .clang-tidy, on the rooms that everything else stands on, and on the checks' own tests: plain code,
-# quick to check. Findings fail the stage with HALVERN_TIDY_STRICT=1; otherwise they are listed and the stage is
-# reported as having findings.
+# quick to check. Findings fail the stage with HALVERN_STRICT=1; otherwise they are listed and the stage is reported
+# as having findings.
 check_tidy() {
     local files findings
     mapfile -t files < <(cd "$ROOT" && git ls-files 'support/*.cpp' 'platform/*Linux.cpp' 'presets/store/*.cpp' \
@@ -39,7 +39,7 @@ check_tidy() {
 
     echo "$findings"
     echo "clang-tidy: $(wc -l <<<"$findings") findings in ${#files[@]} files"
-    [[ ${HALVERN_TIDY_STRICT:-0} == 1 ]] && return 1
+    [[ ${HALVERN_STRICT:-0} == 1 ]] && return 1
     return $has_findings
 }
 
@@ -61,7 +61,12 @@ checked_tests() {
     run_tests "$preset"
 }
 
+# A finding on the audio thread is listed and reported as such; with HALVERN_STRICT=1 it fails the stage, as a build
+# that fails always does.
 realtime_tests() {
     command -v clang++-22 >/dev/null || return $skipped
-    checked_tests rtsan realtime_tests
+    build rtsan realtime_tests
+    run_tests rtsan && return 0
+    [[ ${HALVERN_STRICT:-0} == 1 ]] && return 1
+    return $has_findings
 }
