@@ -30,6 +30,7 @@ constexpr std::uint32_t copyFlashMs = 130;
 constexpr std::uint32_t helpToggleDebounceMs = 250;
 constexpr float helpStripFontHeight = 15.0f;
 constexpr juce::uint8 helpStripTextAlpha = 0xa6;
+constexpr juce::uint32 drawnStripFill = 0xff211e19, drawnStripOutline = 0xff3a362e;
 
 /** The scope's views in the order a left click steps through them: dots, line, transfer. */
 constexpr std::array<int, 3> scopeViewCycle { 0, 2, 1 };
@@ -105,6 +106,14 @@ PluginEditor::PluginEditor (PluginProcessor& owner, const Artwork& artwork)
     helpStrip.setColour (juce::Label::textColourId, juce::Colours::white.withAlpha (helpStripTextAlpha));
     helpStrip.setMinimumHorizontalScale (1.0f);
     helpStrip.setBorderSize ({});
+
+    // Without the artwork there is no printed strip to write on.
+    if (! artworkMode)
+    {
+        helpStrip.setColour (juce::Label::backgroundColourId, juce::Colour (drawnStripFill));
+        helpStrip.setColour (juce::Label::outlineColourId, juce::Colour (drawnStripOutline));
+    }
+
     addAndMakeVisible (helpStrip);
 
     menuButton.onClick = [this] { showMenu(); };
@@ -312,6 +321,9 @@ void PluginEditor::resized()
     place (rotatorButton, boxes.rotator);
     place (helpStrip, boxes.helpStrip);
     place (menuButton, boxes.menuButton);
+    if (! artworkMode)
+        helpStrip.setBorderSize ({ 0, roundHalfEven (0.5 * helpStrip.getHeight()), 0, 0 });
+
     helpStrip.setFont (compat::font (
         juce::jlimit (0.1f, 10000.0f, helpStripFontHeight * static_cast<float> (getWidth()) / layout::designWidth)));
 
@@ -707,6 +719,14 @@ void PluginEditor::handleMenuResult (int id)
         case menuId::openPresetFolder: openPresetFolder(); break;
         case menuId::setDefaultSize: setDefaultSize(); break;
         case menuId::toggleTooltips: toggleTooltips(); break;
+        default: handleMidiMenuResult (id); break;
+    }
+}
+
+void PluginEditor::handleMidiMenuResult (int id)
+{
+    switch (id)
+    {
         case menuId::loadMidiMappings: midiDialogs.loadMidiMappingsDialog(); break;
         case menuId::saveMidiMappings: midiDialogs.saveMidiMappingsDialog(); break;
         case menuId::manageMidiMappings: midiDialogs.showMidiManagePanel(); break;

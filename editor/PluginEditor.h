@@ -127,6 +127,9 @@ private:
     void updateModifiedDot();
     void clickBypass();
 
+    /** The "MIDI" level's items; the map and its dialogs do the work. */
+    void handleMidiMenuResult (int id);
+
     void cycleScopeView (bool backwards);
     void openManual (const juce::File&);
     void openPresetFolder();

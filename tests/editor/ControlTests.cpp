@@ -140,7 +140,7 @@ TEST_F (Controls, MixHotSpotsSendMixToItsEnds)
     EXPECT_EQ (hostLog.take(), HostLog::gesture ("Mix"));
 }
 
-TEST_F (Controls, BypassIconAndPowerLampToggleBypass)
+TEST_F (Controls, SwitchesAreOneGestureEach)
 {
     robot.click (*editor->getHeadIcons().bypass);
     EXPECT_FLOAT_EQ (value (paramId::bypass), 1.0f);
@@ -149,6 +149,10 @@ TEST_F (Controls, BypassIconAndPowerLampToggleBypass)
     robot.click (surface().powerSwitch);
     EXPECT_FLOAT_EQ (value (paramId::bypass), 0.0f);
     EXPECT_EQ (hostLog.take(), HostLog::gesture ("Bypass"));
+
+    robot.click (editor->getRotatorButton());
+    EXPECT_FLOAT_EQ (value (paramId::rotator), 1.0f);
+    EXPECT_EQ (hostLog.take(), HostLog::gesture ("Rotator"));
 }
 
 TEST_F (Controls, ThresholdWheelAndCalibrationFlipDumpInfoOnce)

@@ -45,7 +45,7 @@ TEST (Bundle, DescribesItselfAsTheProductOfItsMaker)
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, bundle::module().getChildFile ("../../..").getFullPathName());
+    format.findAllTypesForFile (found, host::pathForHosts (bundle::module()));
 
     ASSERT_EQ (found.size(), 1);
     EXPECT_EQ (found[0]->name, "Q394 Halvern");

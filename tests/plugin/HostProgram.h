@@ -14,10 +14,12 @@ struct Outcome
 /** Runs the host program; unless this process has a display of its own, without one, as on a server or in CI. */
 inline Outcome run (const juce::StringArray& arguments, bool withDisplay = false)
 {
+#if ! JUCE_WINDOWS
     const auto display = juce::SystemStats::getEnvironmentVariable ("DISPLAY", {});
 
     if (! withDisplay)
         unsetenv ("DISPLAY");
+#endif
 
     juce::StringArray command { HALVERN_HOST_PROGRAM };
     command.addArray (arguments);
@@ -26,8 +28,10 @@ inline Outcome run (const juce::StringArray& arguments, bool withDisplay = false
     Outcome outcome;
     const auto hasStarted = program.start (command);
 
+#if ! JUCE_WINDOWS
     if (display.isNotEmpty())
         setenv ("DISPLAY", display.toRawUTF8(), 1);
+#endif
 
     if (! hasStarted)
         return outcome;

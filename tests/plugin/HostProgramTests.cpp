@@ -34,6 +34,7 @@ int loudestSample (const host::Sound& sound)
 TEST (HostProgram, RefusesWhatItCannotUseInOneLine)
 {
     host::writeSound (click (2, 100), test::scratchFolder().getChildFile ("in.wav"));
+    host::writeSound (click (3, 100), test::scratchFolder().getChildFile ("three.wav"));
     test::scratchFolder().getChildFile ("bad.wav").replaceWithText ("RIFF, but not really");
     test::scratchFolder().getChildFile ("folder.wav").createDirectory();
 
@@ -46,6 +47,7 @@ TEST (HostProgram, RefusesWhatItCannotUseInOneLine)
     const Case cases[] {
         { { inScratch ("missing.wav"), inScratch ("out.wav") }, "There is no file" },
         { { inScratch ("bad.wav"), inScratch ("out.wav") }, "is not a WAV file" },
+        { { inScratch ("three.wav"), inScratch ("out.wav") }, "The plug-in takes mono or stereo, not 3 channels." },
         { { inScratch ("folder.wav"), inScratch ("out.wav") }, "There is no file" },
         { { inScratch ("in.wav"), inScratch ("out.wav"), "Warmth=3" }, "There is no parameter \"Warmth\"" },
         { { inScratch ("in.wav"), inScratch ("out.wav"), "Drive=loud" }, "Drive takes a number" },

@@ -29,14 +29,18 @@ juce::File builtModule()
     return juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile (HALVERN_MODULE_FROM_BIN);
 }
 
-std::unique_ptr<juce::AudioPluginInstance> load (const juce::File& module)
+juce::String pathForHosts (const juce::File& module)
 {
 #if JUCE_WINDOWS
-    const auto path = module.getFullPathName();
+    return module.getFullPathName();
 #else
-    const auto path = module.getChildFile ("../../..").getFullPathName();
+    return module.getChildFile ("../../..").getFullPathName();
 #endif
+}
 
+std::unique_ptr<juce::AudioPluginInstance> load (const juce::File& module)
+{
+    const auto path = pathForHosts (module);
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> found;
     format.findAllTypesForFile (found, path);

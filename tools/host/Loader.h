@@ -21,6 +21,9 @@ void keepToOwnDisplay();
 /** The module inside the bundle of this build. */
 juce::File builtModule();
 
+/** What the framework's VST3 format is given for a module: the bundle, or on Windows the file inside it. */
+juce::String pathForHosts (const juce::File& module);
+
 /** A new instance. Throws a Refusal. */
 std::unique_ptr<juce::AudioPluginInstance> load (const juce::File& module = builtModule());
 
