@@ -93,16 +93,18 @@ std::vector<InlineMenuItems> buildMainMenu (const MainMenuState& state)
     for (const auto& guide : guides)
         addManualMenuItems (manuals, guide.language, guide.darkId, guide.printId);
 
-    InlineMenuItems midi {
-        openingLevel (rootLevel, backText()),
-        InlineMenuItem::header ("MIDI"),
-        InlineMenuItem::item (menuId::loadMidiMappings, "Load MIDI Mappings..."),
-        InlineMenuItem::item (menuId::saveMidiMappings, "Save MIDI Mappings..."),
-        InlineMenuItem::item (menuId::manageMidiMappings, "Manage MIDI Mappings..."),
-        InlineMenuItem::separator(),
-        InlineMenuItem::item (menuId::setDefaultMidiMappings, "Set Current MIDI Mappings As Default"),
-        InlineMenuItem::item (menuId::clearDefaultMidiMappings, "Clear Default MIDI Mappings", state.hasDefaultMidiMap)
-    };
+    return { root, manuals, midiMenuLevel (state) };
+}
 
-    return { root, manuals, midi };
+InlineMenuItems midiMenuLevel (const MainMenuState& state)
+{
+    return { openingLevel (rootLevel, backText()),
+             InlineMenuItem::header ("MIDI"),
+             InlineMenuItem::item (menuId::loadMidiMappings, "Load MIDI Mappings..."),
+             InlineMenuItem::item (menuId::saveMidiMappings, "Save MIDI Mappings..."),
+             InlineMenuItem::item (menuId::manageMidiMappings, "Manage MIDI Mappings..."),
+             InlineMenuItem::separator(),
+             InlineMenuItem::item (menuId::setDefaultMidiMappings, "Set Current MIDI Mappings As Default"),
+             InlineMenuItem::item (menuId::clearDefaultMidiMappings, "Clear Default MIDI Mappings",
+                                   state.hasDefaultMidiMap) };
 }

@@ -41,3 +41,6 @@ struct MainMenuState
 /** The three levels: the root, "Manuals" and "MIDI". Built anew at each opening, since the files may have come or
     gone. */
 std::vector<InlineMenuItems> buildMainMenu (const MainMenuState&);
+
+/** The "MIDI" level alone: the mapping files and the mapping panel. */
+InlineMenuItems midiMenuLevel (const MainMenuState&);

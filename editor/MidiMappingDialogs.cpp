@@ -154,11 +154,6 @@ void MidiMappingDialogs::showMidiManagePanel()
     window.repaint();
 }
 
-bool MidiMappingDialogs::isPanelShowing() const
-{
-    return midiPanel != nullptr && midiPanel->isVisible();
-}
-
 void MidiMappingDialogs::layOut()
 {
     if (midiPanel != nullptr)

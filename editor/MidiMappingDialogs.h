@@ -36,10 +36,6 @@ public:
     void saveMidiMappingsDialog();
     void showMidiManagePanel();
 
-    /** Null until the panel was first shown. */
-    q394p::MidiMapManagePanel* getPanel() const { return midiPanel.get(); }
-    bool isPanelShowing() const;
-
     /** Call it when the window's size has changed. */
     void layOut();
 

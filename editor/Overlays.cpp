@@ -52,9 +52,10 @@ void Overlays::takeBackdrop()
     if (area.isEmpty())
         return;
 
-    // An opaque window snaps in RGB, and the kernel reads its source in the format of what it writes.
-    const auto snapshot = window.createComponentSnapshot (area, true, 1.0f).convertedToFormat (juce::Image::ARGB);
-    backdrop = juce::Image (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+    const auto snapshot = window.createComponentSnapshot (area, true, 1.0f);
+
+    // The kernel refuses to convert between pixel formats, and an opaque window's snapshot has no alpha.
+    backdrop = juce::Image (snapshot.getFormat(), area.getWidth(), area.getHeight(), true);
 
     juce::ImageConvolutionKernel kernel (blurKernelSize);
     kernel.createGaussianBlur (blurRadius);

@@ -30,6 +30,7 @@ constexpr std::uint32_t copyFlashMs = 130;
 constexpr std::uint32_t helpToggleDebounceMs = 250;
 constexpr float helpStripFontHeight = 15.0f;
 constexpr juce::uint8 helpStripTextAlpha = 0xa6;
+constexpr juce::uint32 drawnStripFill = 0xff211e19, drawnStripOutline = 0xff3a362e;
 
 /** The scope's views in the order a left click steps through them: dots, line, transfer. */
 constexpr std::array<int, 3> scopeViewCycle { 0, 2, 1 };
@@ -52,11 +53,6 @@ void refuseKeyboardFocus (juce::Component& parent)
 
         refuseKeyboardFocus (*child);
     }
-}
-
-bool anyMouseButtonDown()
-{
-    return juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown();
 }
 } // namespace
 
@@ -110,6 +106,14 @@ PluginEditor::PluginEditor (PluginProcessor& owner, const Artwork& artwork)
     helpStrip.setColour (juce::Label::textColourId, juce::Colours::white.withAlpha (helpStripTextAlpha));
     helpStrip.setMinimumHorizontalScale (1.0f);
     helpStrip.setBorderSize ({});
+
+    // Without the artwork there is no printed strip to write on.
+    if (! artworkMode)
+    {
+        helpStrip.setColour (juce::Label::backgroundColourId, juce::Colour (drawnStripFill));
+        helpStrip.setColour (juce::Label::outlineColourId, juce::Colour (drawnStripOutline));
+    }
+
     addAndMakeVisible (helpStrip);
 
     menuButton.onClick = [this] { showMenu(); };
@@ -125,8 +129,12 @@ PluginEditor::PluginEditor (PluginProcessor& owner, const Artwork& artwork)
     tooltipsEnabledQuery() = [] { return tooltipsEnabled.load() != 0; };
 
     {
-        const auto slotName = processor.abSlots.getCurrentName();
-        setPresetName (slotName.isNotEmpty() ? slotName : processor.getLoadedPresetName());
+        auto name = processor.abSlots.getCurrentName();
+
+        if (name.isEmpty())
+            name = processor.getLoadedPresetName();
+
+        setPresetName (name.isNotEmpty() ? name : juce::String (ABSlotBank::initialName));
     }
 
     wirePresetPanels();
@@ -313,6 +321,9 @@ void PluginEditor::resized()
     place (rotatorButton, boxes.rotator);
     place (helpStrip, boxes.helpStrip);
     place (menuButton, boxes.menuButton);
+    if (! artworkMode)
+        helpStrip.setBorderSize ({ 0, roundHalfEven (0.5 * helpStrip.getHeight()), 0, 0 });
+
     helpStrip.setFont (compat::font (
         juce::jlimit (0.1f, 10000.0f, helpStripFontHeight * static_cast<float> (getWidth()) / layout::designWidth)));
 
@@ -406,6 +417,9 @@ void PluginEditor::uiTick()
     if (processor.displaySettingsChanged.exchange (false))
         gui.dumpSwitch.triggerClick();
 
+    // One question to the display a tick: it is a round trip to the window system.
+    heldKeys = juce::ModifierKeys::getCurrentModifiersRealtime();
+
     updateControlDefeat();
     gui.updateHoverFades();
     meters.tick();
@@ -430,8 +444,7 @@ void PluginEditor::uiTick()
 
 void PluginEditor::updateControlDefeat()
 {
-    const auto held = juce::ModifierKeys::getCurrentModifiersRealtime();
-    const auto mask = held.isCtrlDown() && held.isAltDown() ? gui.hoveredControlBit() : 0;
+    const auto mask = heldKeys.isCtrlDown() && heldKeys.isAltDown() ? gui.hoveredControlBit() : 0;
 
     if (std::exchange (defeatMaskShown, mask) == mask)
         return;
@@ -523,10 +536,11 @@ void PluginEditor::updateHelpStrip()
         return;
     }
 
-    auto* hovered = hoveredComponent();
-    auto position = getMouseXYRelative();
+    auto position = mousePosition();
+    auto* hovered = hoveredComponent (position);
+    const auto buttonHeld = heldKeys.isAnyMouseButtonDown();
 
-    if (anyMouseButtonDown() && ! isOverlayUp())
+    if (buttonHeld && ! isOverlayUp())
     {
         if (! std::exchange (helpLatched, true))
         {
@@ -547,7 +561,7 @@ void PluginEditor::updateHelpStrip()
         hovered = helpLatchTarget.getComponent();
         position = helpLatchPos;
     }
-    else if (! anyMouseButtonDown())
+    else if (! buttonHeld)
     {
         helpLatched = false;
         helpLatchTarget = nullptr;
@@ -563,12 +577,17 @@ void PluginEditor::updateHelpStrip()
         setHelpText (text);
 }
 
-juce::Component* PluginEditor::hoveredComponent()
+juce::Point<int> PluginEditor::mousePosition() const
 {
-    if (isOverlayUp())
-        return nullptr;
+    // Where the last mouse event left the pointer; asking the display would cost a round trip on every tick.
+    return getLocalPoint (nullptr, juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt());
+}
 
-    const auto position = getMouseXYRelative();
+juce::Component* PluginEditor::hoveredComponent (juce::Point<int> position)
+{
+    // The last position that a mouse event left may be just inside the edge that the pointer has since crossed.
+    if (isOverlayUp() || ! isMouseOver (true) || ! getLocalBounds().contains (position))
+        return nullptr;
 
     if (auto* meter = meters.clickThroughMeterAt (position))
         return meter;
@@ -701,6 +720,14 @@ void PluginEditor::handleMenuResult (int id)
         case menuId::openPresetFolder: openPresetFolder(); break;
         case menuId::setDefaultSize: setDefaultSize(); break;
         case menuId::toggleTooltips: toggleTooltips(); break;
+        default: handleMidiMenuResult (id); break;
+    }
+}
+
+void PluginEditor::handleMidiMenuResult (int id)
+{
+    switch (id)
+    {
         case menuId::loadMidiMappings: midiDialogs.loadMidiMappingsDialog(); break;
         case menuId::saveMidiMappings: midiDialogs.saveMidiMappingsDialog(); break;
         case menuId::manageMidiMappings: midiDialogs.showMidiManagePanel(); break;

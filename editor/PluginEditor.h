@@ -110,7 +110,8 @@ private:
     void syncAboutWindow();
     void followRestoredState();
 
-    juce::Component* hoveredComponent();
+    juce::Point<int> mousePosition() const;
+    juce::Component* hoveredComponent (juce::Point<int> position);
     std::optional<juce::String> helpFor (juce::Component* component, juce::Point<int> position) const;
     juce::String headIconHelp (const juce::Component*) const;
     float liveValue (const juce::String& key) const;
@@ -125,6 +126,9 @@ private:
     void snapshotParameters();
     void updateModifiedDot();
     void clickBypass();
+
+    /** The "MIDI" level's items; the map and its dialogs do the work. */
+    void handleMidiMenuResult (int id);
 
     void cycleScopeView (bool backwards);
     void openManual (const juce::File&);
@@ -165,6 +169,9 @@ private:
     bool helpLatched = false;
     bool isMonoShown = false;
     int defeatMaskShown = 0;
+
+    /** The keys and buttons held at the start of this tick. */
+    juce::ModifierKeys heldKeys;
 
     PluginGUI gui;
     MeterPanel meters;

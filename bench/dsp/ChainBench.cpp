@@ -195,7 +195,17 @@ int main (int argc, char** argv)
     benchmark::RegisterBenchmark ("tables/build", buildTables)->Unit (benchmark::kMillisecond);
     benchmark::RegisterBenchmark ("prepare/again", prepareAgain)->Unit (benchmark::kMicrosecond);
 
-    benchmark::Initialize (&argc, argv);
+    // Other work on the machine comes and goes: by default each figure is the median of several runs, taken in a
+    // shuffled order so that the model and the shipped path share the machine's good and bad moments alike.
+    std::vector<char*> arguments (argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=7", interleaving = "--benchmark_enable_random_interleaving=true",
+                aggregatesOnly = "--benchmark_report_aggregates_only=true";
+
+    if (argc == 1)
+        arguments.insert (arguments.end(), { repetitions.data(), interleaving.data(), aggregatesOnly.data() });
+
+    int count = static_cast<int> (arguments.size());
+    benchmark::Initialize (&count, arguments.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks (&reporter);
     benchmark::Shutdown();

@@ -71,6 +71,12 @@ void Q394Slider::setUpValueLabel()
     valueLabel.setEditable (true, false, false);
     valueLabel.setWantsKeyboardFocus (false);
     valueLabel.onTextChange = [this] { applyTypedText(); };
+    valueLabel.onEditorShow = [this]
+    {
+        // The number stays where it was shown.
+        if (auto* field = valueLabel.getCurrentTextEditor())
+            field->setJustification (juce::Justification::centred);
+    };
     addChildComponent (valueLabel);
 }
 
@@ -149,9 +155,9 @@ void Q394Slider::valueChanged()
     }
 }
 
-double Q394Slider::snapValue (double attemptedValue, DragMode)
+double Q394Slider::snapValue (double attemptedValue, DragMode mode)
 {
-    return std::isfinite (attemptedValue) ? attemptedValue : getValue();
+    return std::isfinite (attemptedValue) ? MSlider::snapValue (attemptedValue, mode) : getValue();
 }
 
 void Q394Slider::mouseEnter (const juce::MouseEvent& event)

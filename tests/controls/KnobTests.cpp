@@ -231,3 +231,14 @@ TEST_F (Surface, OnlyTheKnobAndItsReadOutTakeTheMouse)
     EXPECT_FLOAT_EQ (plainValue (paramId::drive), 0.0f);
     EXPECT_EQ (host.take(), "");
 }
+
+TEST_F (Surface, AFixedIntervalOutlastsTheAttachmentsRange)
+{
+    auto& knob = gui->driveKnob;
+    knob.fixedInterval = 4.0f;
+
+    robot.drag (knobSpot (knob), knobSpot (knob).movedBy (0, -9)); // 4.1 dB
+
+    EXPECT_EQ (knob.getInterval(), 4.0);
+    EXPECT_FLOAT_EQ (plainValue (paramId::drive), 4.0f);
+}

@@ -98,14 +98,15 @@ TEST (HostileInput, HugeSamplesLeaveOutputAndMetersFiniteAndTheSoundRecovers)
             spiked[0][spikeAt + 300] = -huge;
             spiked = rendered (spiked);
 
-            // Two and a half seconds later, with no help, the valves sound as though nothing had happened.
+            // Two and a half seconds later, with no help, the path sounds as though nothing had happened: what is left
+            // is the slow warmth that the spike gave the valves.
             double largest = 0.0;
 
             for (int c = 0; c < channels; ++c)
                 for (int i = length - tail; i < length; ++i)
                     largest = std::max (largest, std::abs (spiked[c][i] - clean[c][i]));
 
-            EXPECT_LT (largest, 1.0e-4);
+            EXPECT_LT (largest, 1.0e-5); // -100 dB
         }
     }
 }

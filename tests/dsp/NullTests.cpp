@@ -26,6 +26,9 @@ struct Case
     bool automated;
     bool offline = false;
     bool forceBaseline = false;
+    bool switchesChannels = false; ///< a stereo track that turns mono for a while, and back
+    bool floatBuffers = false;     ///< the host hands over float samples
+    bool musicalPosition = false;  ///< the host tells its position in quarter notes only
 };
 
 /** The controls of block number b: still, or each one moving on a course of its own, with both switches flipping. */
@@ -85,20 +88,28 @@ std::vector<std::vector<double>> programme (int channels, int length, double sam
 
     // Samples that are not numbers count as silence.
     audio[0][length / 3] = std::numeric_limits<double>::quiet_NaN();
-    audio[channels - 1][length / 2] = -std::numeric_limits<double>::infinity();
+    audio[0][length / 2] = -std::numeric_limits<double>::infinity();
     return audio;
 }
 
 struct Difference
 {
     double largest = 0.0;
-    int at = -1;
+    int at = -1, first = -1;
 };
 
 void runCase (const Case& c)
 {
     const int length = static_cast<int> (1.6 * c.sampleRate);
     auto shipped = programme (c.channels, length, c.sampleRate);
+    std::vector<std::vector<float>> shippedFloats;
+
+    for (auto& channel : shipped)
+    {
+        shippedFloats.emplace_back (channel.begin(), channel.end());
+        std::copy (shippedFloats.back().begin(), shippedFloats.back().end(), channel.begin());
+    }
+
     auto model = shipped;
 
     const auto chain = std::make_unique<SignalChain> (c.forceBaseline ? baselineKernels() : fastestKernels());
@@ -125,16 +136,38 @@ void runCase (const Case& c)
         const auto sample = static_cast<std::int64_t> (songStart * c.sampleRate) + done;
         position.timeInSamples = sample + (c.offline && done > length / 2 ? 4410 : 0);
 
+        if (c.musicalPosition)
+        {
+            position.timeInSamples.reset();
+            position.bpm = 90.0;
+            position.ppqPosition = seconds * 1.5 + (done > length / 3 ? 0.25 : 0.0);
+        }
+
+        // The window asks for the level match to start again now and then.
+        if (block % 97 == 50)
+        {
+            chain->readouts.levelMatchReset = true;
+            reference->readouts.levelMatchReset = true;
+        }
+
         double *shippedChannels[2] {}, *modelChannels[2] {};
+        float* shippedFloatChannels[2] {};
 
         for (int ch = 0; ch < c.channels; ++ch)
         {
             shippedChannels[ch] = shipped[ch].data() + done;
+            shippedFloatChannels[ch] = shippedFloats[ch].data() + done;
             modelChannels[ch] = model[ch].data() + done;
         }
 
-        chain->process (shippedChannels, c.channels, n, controls, position);
-        reference->process (modelChannels, c.channels, n, controls, position);
+        const int channels = c.switchesChannels && (block / 40) % 2 == 1 ? 1 : c.channels;
+
+        if (c.floatBuffers)
+            chain->process (shippedFloatChannels, channels, n, controls, position);
+        else
+            chain->process (shippedChannels, channels, n, controls, position);
+
+        reference->process (modelChannels, channels, n, controls, position);
         done += n;
 
         // A host may reset, or prepare again with another block size, in the middle of a song.
@@ -151,7 +184,17 @@ void runCase (const Case& c)
         }
     }
 
-    for (int ch = 0; ch < c.channels; ++ch)
+    // A float sample can be no nearer than its own rounding.
+    if (c.floatBuffers)
+    {
+        for (int ch = 0; ch < c.channels; ++ch)
+            for (int i = 0; i < length; ++i)
+                ASSERT_NEAR (shippedFloats[ch][i], static_cast<float> (model[ch][i]),
+                             1.2e-7 * std::abs (model[ch][i]) + 1.0e-12)
+                    << "channel " << ch << " sample " << i;
+    }
+
+    for (int ch = 0; ch < c.channels && ! c.floatBuffers; ++ch)
     {
         Difference difference;
 
@@ -161,10 +204,14 @@ void runCase (const Case& c)
 
             if (const double d = std::abs (shipped[ch][i] - model[ch][i]); d > difference.largest)
                 difference = { d, i };
+
+            if (difference.first < 0 && difference.largest >= nullFloor)
+                difference.first = i;
         }
 
-        EXPECT_LT (difference.largest, nullFloor) << "channel " << ch << ": " << 20.0 * std::log10 (difference.largest)
-                                                  << " dBFS at sample " << difference.at;
+        EXPECT_LT (difference.largest, nullFloor)
+            << "channel " << ch << ": " << 20.0 * std::log10 (difference.largest) << " dBFS at sample " << difference.at
+            << ", first above the floor at " << difference.first;
     }
 
     const auto& a = chain->readouts;
@@ -206,6 +253,10 @@ TEST (Null, ShippedPathMatchesThePlainModel)
         { "192 kHz stereo, automated, odd blocks", 192000.0, 2, 333, oddSizes, true },
         { "192 kHz mono, still", 192000.0, 1, 64, { 64 }, false },
         { "32 kHz stereo, automated, offline with a locate", 32000.0, 2, 100, oddSizes, true, true },
+        { "44.1 kHz, automated, turning mono and back", 44100.0, 2, 200, oddSizes, true, false, false, true },
+        { "48 kHz stereo, automated, float buffers", 48000.0, 2, 512, oddSizes, true, false, false, false, true },
+        { "96 kHz mono, automated, float buffers", 96000.0, 1, 512, oddSizes, true, false, false, false, true },
+        { "48 kHz stereo, offline in quarter notes", 48000.0, 2, 256, oddSizes, true, true, false, false, false, true },
     };
 
     for (const auto& c : cases)

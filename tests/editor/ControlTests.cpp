@@ -6,6 +6,18 @@ using test::HostLog;
 using Modifier = juce::ModifierKeys;
 namespace surface = layout::surface;
 
+/** True for one or more balanced gestures on `name` and nothing else: a drag may span several ticks. */
+bool isGesturesOn (const juce::String& heard, const juce::String& name)
+{
+    const auto one = HostLog::gesture (name);
+    auto rest = heard;
+
+    while (rest.startsWith (one))
+        rest = rest.substring (one.length()).trimCharactersAtStart (", ");
+
+    return heard.isNotEmpty() && rest.isEmpty();
+}
+
 class Controls : public test::EditorFixture
 {
 protected:
@@ -128,7 +140,7 @@ TEST_F (Controls, MixHotSpotsSendMixToItsEnds)
     EXPECT_EQ (hostLog.take(), HostLog::gesture ("Mix"));
 }
 
-TEST_F (Controls, BypassIconAndPowerLampToggleBypass)
+TEST_F (Controls, SwitchesAreOneGestureEach)
 {
     robot.click (*editor->getHeadIcons().bypass);
     EXPECT_FLOAT_EQ (value (paramId::bypass), 1.0f);
@@ -137,6 +149,10 @@ TEST_F (Controls, BypassIconAndPowerLampToggleBypass)
     robot.click (surface().powerSwitch);
     EXPECT_FLOAT_EQ (value (paramId::bypass), 0.0f);
     EXPECT_EQ (hostLog.take(), HostLog::gesture ("Bypass"));
+
+    robot.click (editor->getRotatorButton());
+    EXPECT_FLOAT_EQ (value (paramId::rotator), 1.0f);
+    EXPECT_EQ (hostLog.take(), HostLog::gesture ("Rotator"));
 }
 
 TEST_F (Controls, ThresholdWheelAndCalibrationFlipDumpInfoOnce)
@@ -150,7 +166,7 @@ TEST_F (Controls, ThresholdWheelAndCalibrationFlipDumpInfoOnce)
     EXPECT_EQ (lamps.getThreshold(), juce::roundToInt (processor.negWarn.load()));
 
     tick (3);
-    EXPECT_EQ (hostLog.take(), HostLog::gesture ("Dump Info"));
+    EXPECT_TRUE (isGesturesOn (hostLog.take(), "Dump Info"));
 
     auto& vu = editor->getMeters().getVuBridge();
     const auto vuScale = (float) vu.getWidth() / (float) layout::window.vuMeter.w;

@@ -4,6 +4,7 @@
 #include "editor/common/Geometry.h"
 #include "engine/PluginProcessor.h"
 #include "support/Clock.h"
+#include "support/GlobalSettings.h"
 #include "tests/common/HostLog.h"
 #include "tests/common/Robot.h"
 
@@ -78,6 +79,15 @@ protected:
     }
 
     PluginGUI& surface() { return editor->getSurface(); }
+
+    juce::String strip() { return editor->getHelpStrip().getText(); }
+
+    /** Help texts are on or off for the whole process. */
+    static void setHelp (bool on)
+    {
+        if ((tooltipsEnabled.load() != 0) != on)
+            toggleGlobalTooltips();
+    }
 
     PluginProcessor processor;
     HostLog hostLog { processor };

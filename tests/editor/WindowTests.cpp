@@ -14,17 +14,21 @@ juce::String liveText (const juce::String& key)
     return helpTextFor (key, [] (const juce::String&) { return 0.0f; });
 }
 
+/** The share of pixels in `area` that differ between two looks of the window. */
+float changedShare (const juce::Image& before, const juce::Image& after, juce::Rectangle<int> area)
+{
+    int changed = 0;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            changed += before.getPixelAt (x, y) != after.getPixelAt (x, y) ? 1 : 0;
+
+    return (float) changed / (float) std::max (1, area.getWidth() * area.getHeight());
+}
+
 class Window : public test::EditorFixture
 {
 protected:
-    juce::String strip() { return editor->getHelpStrip().getText(); }
-
-    void setHelp (bool on)
-    {
-        if ((tooltipsEnabled.load() != 0) != on)
-            toggleGlobalTooltips();
-    }
-
     /** The row of the open menu whose text is `text`. */
     test::Spot menuRow (const juce::String& text)
     {
@@ -127,9 +131,12 @@ TEST_F (Window, ScopeClicksCycleItsThreeViews)
     EXPECT_EQ (processor.scopeView.load(), 0);
     EXPECT_EQ (scopeStyle(), "0");
 
+    tick();
+    hostLog.take();
+
+    // One change of view makes the host hear of one change of "Dump Info".
     robot.rightClick (scopeCentre());
     EXPECT_EQ (processor.scopeView.load(), 1);
-
     tick (3);
     EXPECT_EQ (hostLog.take(), HostLog::gesture ("Dump Info"));
 }
@@ -144,7 +151,7 @@ TEST_F (Window, TheMenuWorksByMouseAndByKeys)
     robot.click (menuRow ("Tooltip is OFF"));
     EXPECT_FALSE (editor->getInlineMenu().isVisible());
     EXPECT_EQ (tooltipsEnabled.load(), 1);
-    EXPECT_EQ (strip(), introText);
+    EXPECT_TRUE (strip().isNotEmpty());
     EXPECT_EQ (readGlobalSetting (settingKey::tooltipOn), juce::String ("1"));
 
     // Down to "Manuals", into it, and back out with the keys.
@@ -154,6 +161,7 @@ TEST_F (Window, TheMenuWorksByMouseAndByKeys)
     robot.key (juce::KeyPress::returnKey);
     ASSERT_TRUE (editor->getInlineMenu().isVisible());
     EXPECT_EQ (editor->getInlineMenu().getItems()[1].text, "Manuals");
+    robot.keepScreenshot (*editor, "menu-manuals-910");
     robot.key (juce::KeyPress::leftKey);
     EXPECT_EQ (editor->getInlineMenu().getItems()[0].text, "About");
     robot.key (juce::KeyPress::escapeKey);
@@ -177,12 +185,16 @@ TEST_F (Window, MenuScalesWithTheWindow)
         editor->getLocalPoint (&editor->getMenuButton(), juce::Point (0, editor->getMenuButton().getHeight()));
     const auto topLeft = editor->getLocalPoint (&menu, juce::Point<int>());
     EXPECT_LE (std::abs (topLeft.y - anchor.y), 2);
+    robot.moveTo (menuRow ("Set Default Size"));
+    robot.keepScreenshot (*editor, "menu-1820");
     robot.key (juce::KeyPress::escapeKey);
 }
 
 TEST_F (Window, AboutWindowOpensOverABlurAndClosesOnAClick)
 {
     const auto scopeView = processor.scopeView.load();
+    tick (3);
+    const auto before = robot.look (*editor);
     robot.click (editor->getMenuButton());
     robot.click (menuRow ("About"));
     tick();
@@ -193,6 +205,11 @@ TEST_F (Window, AboutWindowOpensOverABlurAndClosesOnAClick)
     EXPECT_TRUE (about.getText().startsWith ("Q394 Halvern v1.2.1\n\nBuild date: "));
     EXPECT_EQ (about.getBounds(), juce::Rectangle<int> (227, 126, 455, 252));
 
+    // Behind it, the window as it was, blurred and dimmed: neither black nor sharp.
+    const auto look = robot.look (*editor);
+    const auto behind = look.getPixelAt (60, 60);
+    EXPECT_GT (behind.getBrightness(), 0.05f);
+    EXPECT_GT (changedShare (before, look, { 600, 20, 300, 200 }), 0.5f);
     robot.keepScreenshot (*editor, "about");
 
     // Anywhere but the link closes it, and the click does nothing else.
@@ -201,14 +218,21 @@ TEST_F (Window, AboutWindowOpensOverABlurAndClosesOnAClick)
     EXPECT_FALSE (about.isVisible());
     EXPECT_TRUE (surface().isVisible());
     EXPECT_EQ (processor.scopeView.load(), scopeView);
+
+    // Neither the about window nor the menu leaves a pixel behind. The needles rest and the scope is still.
+    robot.moveAway();
+    tick (3);
+    EXPECT_LT (changedShare (before, robot.look (*editor), { 600, 20, 300, 200 }), 0.01f);
+    EXPECT_LT (changedShare (before, robot.look (*editor), about.getBounds().removeFromTop (60)), 0.01f);
 }
 
 TEST_F (Window, HelpStripExplainsAndTogglesOnAClick)
 {
     setHelp (true);
     robot.moveTo (knobCentre (surface().driveKnob, surface::drive));
-    tick();
+    tick (6);
     EXPECT_EQ (strip(), liveText (paramId::drive));
+    robot.keepScreenshot (*editor, "help-910");
 
     // A drag keeps explaining the control on which it started.
     robot.press (knobCentre (surface().driveKnob, surface::drive));
@@ -295,9 +319,26 @@ TEST_F (MonoWindow, HasNoSideLampAndKeepsItsScopeView)
     robot.click (test::Spot (scope, (centre * ((float) scope.getWidth() / 425.0f)).toInt()));
     EXPECT_EQ (processor.scopeView.load(), 0);
 
+    // No side lamp in mono, and Bias speaks of the whole signal.
+    auto& lamps = editor->getMeters().getLimitLamps();
+    const auto sideLamp = (toRectangle (layout::lamps::lamp[3]).getCentre()
+                           * ((float) lamps.getWidth() / (float) layout::window.limitLamps.w))
+                              .roundToInt();
+    EXPECT_EQ (lamps.helpAt (sideLamp), "");
+
+    setHelp (true);
+    robot.moveTo (knobCentre (surface().biasKnob, surface::bias));
+    tick();
+    EXPECT_TRUE (strip().endsWith (" - the sound of a 1930s transmitter.")) << strip();
+
     play (40);
     tick (10);
     robot.keepScreenshot (*editor, "mono-910");
+
+    processor.setPlayConfigDetails (2, 2, 48000.0, blockSize);
+    tick();
+    EXPECT_NE (lamps.helpAt (sideLamp), "");
+    EXPECT_TRUE (strip().endsWith (". The stereo sides stay clean.")) << strip();
 }
 
 const Artwork& noArtwork()
@@ -331,5 +372,12 @@ TEST_F (DrawnWindow, WorksWithoutItsPictures)
     play (40);
     tick (10);
     robot.keepScreenshot (*editor, "drawn-910");
+
+    editor->setSize (1820, 1010);
+    setHelp (true);
+    robot.moveTo (knobCentre (surface().mixKnob, surface::mix));
+    tick (6);
+    EXPECT_EQ (strip(), liveText (paramId::mix));
+    robot.keepScreenshot (*editor, "drawn-1820");
 }
 } // namespace

@@ -3,14 +3,70 @@
 #include "tests/common/AllocationCounter.h"
 #include "tests/engine/Engine.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
 #include <xmmintrin.h>
+
+#if JUCE_WINDOWS
+    #define NOMINMAX
+    #define WIN32_LEAN_AND_MEAN
+    #include <windows.h>
+#else
+    #include <sys/mman.h>
+    #include <unistd.h>
+#endif
 
 using namespace engine;
 
 namespace
 {
+/** Whole pages of memory, some of which can be made untouchable. */
+namespace pages
+{
+#if JUCE_WINDOWS
+size_t size()
+{
+    SYSTEM_INFO info;
+    GetSystemInfo (&info);
+    return info.dwPageSize;
+}
+
+std::byte* take (size_t bytes)
+{
+    return static_cast<std::byte*> (VirtualAlloc (nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+}
+
+void forbid (std::byte* start, size_t bytes)
+{
+    DWORD previous;
+    VirtualProtect (start, bytes, PAGE_NOACCESS, &previous);
+}
+
+void give (std::byte* start, size_t)
+{
+    VirtualFree (start, 0, MEM_RELEASE);
+}
+#else
+size_t size()
+{
+    return (size_t) sysconf (_SC_PAGESIZE);
+}
+
+std::byte* take (size_t bytes)
+{
+    return static_cast<std::byte*> (mmap (nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+}
+
+void forbid (std::byte* start, size_t bytes)
+{
+    mprotect (start, bytes, PROT_NONE);
+}
+
+void give (std::byte* start, size_t bytes)
+{
+    munmap (start, bytes);
+}
+#endif
+} // namespace pages
+
 /** Channels of exactly `length` samples between pages that may not be touched: a read or write past either end
     stops the program. */
 template <typename Sample>
@@ -19,7 +75,7 @@ class FencedChannels
 public:
     FencedChannels (int numChannels, int samples) : length (samples)
     {
-        const auto page = (size_t) sysconf (_SC_PAGESIZE);
+        const auto page = pages::size();
         const auto dataPages = ((size_t) length * sizeof (Sample) + page - 1) / page;
 
         for (int channel = 0; channel < numChannels; ++channel)
@@ -28,10 +84,9 @@ public:
             for (const bool isFencedAtEnd : { true, false })
             {
                 const auto bytes = (dataPages + 2) * page;
-                auto* const base = static_cast<std::byte*> (
-                    mmap (nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
-                mprotect (base, page, PROT_NONE);
-                mprotect (base + (dataPages + 1) * page, page, PROT_NONE);
+                auto* const base = pages::take (bytes);
+                pages::forbid (base, page);
+                pages::forbid (base + (dataPages + 1) * page, page);
                 mappings.push_back ({ base, bytes });
 
                 auto* const start =
@@ -44,7 +99,7 @@ public:
     ~FencedChannels()
     {
         for (const auto& [base, bytes] : mappings)
-            munmap (base, bytes);
+            pages::give (base, bytes);
     }
 
     /** A host buffer of the channels; `atEnd` picks the mappings that are fenced after the last sample. */

@@ -1,3 +1,4 @@
+#include "editor/common/Filmstrip.h"
 #include "editor/common/Layout.h"
 #include "editor/meters/Calibration.h"
 #include "editor/meters/VuBallistics.h"
@@ -165,4 +166,22 @@ TEST (CalibrationCurve, InterpolatesBetweenItsPointsAndHoldsBeyondThem)
     const layout::CalibrationPoint single[] { { 1.0f, 7.0f } };
     EXPECT_EQ (calibrationCurve (single, 0.0f), 7.0f);
     EXPECT_EQ (calibrationCurve (single, 5.0f), 7.0f);
+}
+
+TEST (Filmstrip, CutsOnlyStripsThatDivideEvenlyAndPicksFramesByProportion)
+{
+    const juce::Image strip (juce::Image::ARGB, 140, 19881, true);
+
+    const Filmstrip knob (strip, layout::frames::knob);
+    EXPECT_EQ (knob.size(), 141);
+    EXPECT_EQ (knob.getFrameBounds(), juce::Rectangle<int> (140, 141));
+    EXPECT_TRUE (Filmstrip (strip, 140).isEmpty());
+    EXPECT_TRUE (Filmstrip ({}, 2).isEmpty());
+    EXPECT_TRUE (loadFilmstrip ("not a picture", 13, 1).isEmpty());
+
+    EXPECT_EQ (knob.frameAt (0.0), 0);
+    EXPECT_EQ (knob.frameAt (0.5), 70);
+    EXPECT_EQ (knob.frameAt (1.0), 140);
+    EXPECT_EQ (knob.frameAt (1.7), 140);
+    EXPECT_EQ (knob.frameAt (-0.2), 0);
 }

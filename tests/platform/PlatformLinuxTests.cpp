@@ -1,11 +1,14 @@
 #include "platform/Platform.h"
 
 #include "tests/common/Testing.h"
+#include "tests/platform/DiskLog.h"
 #include "tests/support/ChildProcess.h"
 
 #include <cstdlib>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -147,6 +150,27 @@ TEST (PlatformLinux, NewFilesAndReplacements)
     EXPECT_EQ (contentsOf (file), "new contents");
     EXPECT_FALSE (platform::replaceFile (source, file));
     EXPECT_EQ (contentsOf (file), "new contents");
+}
+
+TEST (PlatformLinux, AFileIsOnTheDiskBeforeItTakesTheTargetsPlace)
+{
+    const auto folder = test::scratchFolder().getChildFile ("flushed");
+    const auto target = makeFile (folder.getChildFile ("Warm.Q394Preset"), "old");
+    const auto temporary = folder.getChildFile ("Warm_temp1f.Q394Preset");
+
+    diskLog::start();
+    const auto written = platform::writeNewFile (temporary, "new", 3) && platform::replaceFile (temporary, target);
+    diskLog::stop();
+
+    ASSERT_TRUE (written);
+    ASSERT_EQ (diskLog::size(), 3);
+    EXPECT_EQ (diskLog::kindAt (0), 's');
+    EXPECT_EQ (juce::String (diskLog::pathAt (0)), temporary.getFullPathName()) << "the new file's contents first";
+    EXPECT_EQ (diskLog::kindAt (1), 'r');
+    EXPECT_EQ (juce::String (diskLog::pathAt (1)), target.getFullPathName()) << "then the replace";
+    EXPECT_EQ (diskLog::kindAt (2), 's');
+    EXPECT_EQ (juce::String (diskLog::pathAt (2)), folder.getFullPathName()) << "then the folder that records it";
+    EXPECT_EQ (contentsOf (target), "new");
 }
 
 TEST (PlatformLinux, WhatAFileIs)
@@ -304,32 +328,42 @@ TEST (PlatformLinux, TheTrashRecordsWhereEachItemCameFrom)
 
 TEST (PlatformLinux, ATrashOnAnotherVolumeIsAtItsTop)
 {
-    // /dev/shm is a volume of its own here; the user's Trash is not on it.
-    const juce::File volume ("/dev/shm");
-    const auto shared = volume.getChildFile (".Trash-" + juce::String (geteuid()));
+    // A volume of its own, seen only by a child process, so that no other program's Trash is touched.
+    const auto volume = test::scratchFolder().getChildFile ("volume");
+    ASSERT_TRUE (volume.createDirectory());
+    constexpr int cannotMount = 77;
 
-    if (! volume.isDirectory() || shared.exists())
-        GTEST_SKIP() << "no volume to try it on that this test may change";
+    const auto result = test::runInChild (
+        [&]
+        {
+            if (unshare (CLONE_NEWNS) != 0 || mount (nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || mount ("halvern", volume.getFullPathName().toRawUTF8(), "tmpfs", 0, "size=4m") != 0)
+                return cannotMount;
 
-    const auto folder = volume.getChildFile ("halvern-trash-test-" + juce::Uuid().toString());
-    const auto item = makeFile (folder.getChildFile ("Warm.Q394Preset"), "warm");
-    const auto moved = platform::moveToTrash (item);
+            const auto item = makeFile (volume.getChildFile ("Pads/Warm.Q394Preset"), "warm");
+            const auto shared = volume.getChildFile (".Trash-" + juce::String (geteuid()));
 
-    const auto info = shared.getChildFile ("info/Warm.Q394Preset.trashinfo").loadFileAsString();
-    const auto kept = shared.getChildFile ("files/Warm.Q394Preset").loadFileAsString();
-    struct stat status
-    {
-    };
-    const auto isPrivate = stat (shared.getFullPathName().toRawUTF8(), &status) == 0 && (status.st_mode & 0777) == 0700;
+            if (! platform::moveToTrash (item) || item.exists())
+                return 1;
 
-    shared.deleteRecursively();
-    folder.deleteRecursively();
+            if (shared.getChildFile ("files/Warm.Q394Preset").loadFileAsString() != "warm")
+                return 2;
 
-    ASSERT_TRUE (moved);
-    EXPECT_EQ (kept, "warm");
-    EXPECT_TRUE (isPrivate);
-    EXPECT_TRUE (info.contains ("\nPath=" + folder.getFileName() + "/Warm.Q394Preset\n"))
-        << "relative to the top of the volume: " << info;
+            struct stat status
+            {
+            };
+            if (stat (shared.getFullPathName().toRawUTF8(), &status) != 0 || (status.st_mode & 0777) != 0700)
+                return 3;
+
+            // Relative to the top of the volume, so that it still names the file when mounted elsewhere.
+            const auto info = shared.getChildFile ("info/Warm.Q394Preset.trashinfo").loadFileAsString();
+            return info.contains ("\nPath=Pads/Warm.Q394Preset\n") ? 0 : 4;
+        });
+
+    if (result == cannotMount)
+        GTEST_SKIP() << "no private volume can be mounted here";
+
+    EXPECT_EQ (result, 0);
 }
 
 TEST (PlatformLinux, DocumentsAndPagesOpenWithThePathAsOneArgument)

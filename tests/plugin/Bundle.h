@@ -5,6 +5,15 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+/** Keeps the framework inside the bundle away from X servers that other programs start and end. */
+class OwnDisplay final : public testing::Environment
+{
+public:
+    void SetUp() override { host::keepToOwnDisplay(); }
+};
+
+inline const auto* const ownDisplay = testing::AddGlobalTestEnvironment (new OwnDisplay);
+
 /** The VST3 bundle of this build, loaded as a host loads it. Message thread. */
 namespace bundle
 {

@@ -1,5 +1,8 @@
 #include "tests/plugin/Bundle.h"
 
+#include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+
 namespace
 {
 struct Layout
@@ -42,7 +45,7 @@ TEST (Bundle, DescribesItselfAsTheProductOfItsMaker)
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, bundle::module().getChildFile ("../../..").getFullPathName());
+    format.findAllTypesForFile (found, host::pathForHosts (bundle::module()));
 
     ASSERT_EQ (found.size(), 1);
     EXPECT_EQ (found[0]->name, "Q394 Halvern");
@@ -294,4 +297,28 @@ TEST (Bundle, RestoresBypass)
         largest = std::max (largest, std::abs (output.getSample (0, i) - input.getSample (0, i - 123)));
 
     EXPECT_LT (largest, 1.0e-12);
+}
+
+TEST (Bundle, NamesItsMakersCodesAndWebAddressInItsFactory)
+{
+    using GetFactory = Steinberg::IPluginFactory* (*) ();
+
+    juce::DynamicLibrary module;
+    ASSERT_TRUE (module.open (bundle::module().getFullPathName()));
+    const auto getFactory = reinterpret_cast<GetFactory> (module.getFunction ("GetPluginFactory"));
+    ASSERT_NE (getFactory, nullptr);
+
+    Steinberg::IPluginFactory* const factory = getFactory();
+    Steinberg::PFactoryInfo info;
+    ASSERT_EQ (factory->getFactoryInfo (&info), Steinberg::kResultOk);
+    EXPECT_STREQ (info.vendor, "Vantrel");
+    EXPECT_STREQ (info.url, "https://" HALVERN_WEB_HOST);
+
+    // The class IDs are made from the maker's code and the plug-in's, which saved projects find it by.
+    Steinberg::PClassInfo effect;
+    ASSERT_EQ (factory->getClassInfo (0, &effect), Steinberg::kResultOk);
+    EXPECT_STREQ (effect.name, "Q394 Halvern");
+    EXPECT_STREQ (effect.category, kVstAudioEffectClass);
+    EXPECT_EQ (juce::String::fromUTF8 (reinterpret_cast<const char*> (effect.cid) + 8, 8), "VntlQ394");
+    factory->release();
 }

@@ -1,34 +1,9 @@
 #include "tests/plugin/Bundle.h"
+#include "tests/plugin/HostProgram.h"
 #include "tools/host/Sound.h"
 
 namespace
 {
-struct Outcome
-{
-    int exitCode = -1;
-    juce::StringArray lines;
-};
-
-/** Runs the host program without a display, as on a server or in CI. */
-Outcome runHost (const juce::StringArray& arguments)
-{
-    unsetenv ("DISPLAY");
-    unsetenv ("WAYLAND_DISPLAY");
-
-    juce::StringArray command { HALVERN_HOST_PROGRAM };
-    command.addArray (arguments);
-
-    juce::ChildProcess program;
-    Outcome outcome;
-
-    if (! program.start (command))
-        return outcome;
-
-    outcome.lines = juce::StringArray::fromLines (program.readAllProcessOutput().trim());
-    outcome.exitCode = program.waitForProcessToFinish (60000) ? (int) program.getExitCode() : -1;
-    return outcome;
-}
-
 juce::String inScratch (const juce::String& name)
 {
     return test::scratchFolder().getChildFile (name).getFullPathName();
@@ -59,6 +34,7 @@ int loudestSample (const host::Sound& sound)
 TEST (HostProgram, RefusesWhatItCannotUseInOneLine)
 {
     host::writeSound (click (2, 100), test::scratchFolder().getChildFile ("in.wav"));
+    host::writeSound (click (3, 100), test::scratchFolder().getChildFile ("three.wav"));
     test::scratchFolder().getChildFile ("bad.wav").replaceWithText ("RIFF, but not really");
     test::scratchFolder().getChildFile ("folder.wav").createDirectory();
 
@@ -71,6 +47,7 @@ TEST (HostProgram, RefusesWhatItCannotUseInOneLine)
     const Case cases[] {
         { { inScratch ("missing.wav"), inScratch ("out.wav") }, "There is no file" },
         { { inScratch ("bad.wav"), inScratch ("out.wav") }, "is not a WAV file" },
+        { { inScratch ("three.wav"), inScratch ("out.wav") }, "The plug-in takes mono or stereo, not 3 channels." },
         { { inScratch ("folder.wav"), inScratch ("out.wav") }, "There is no file" },
         { { inScratch ("in.wav"), inScratch ("out.wav"), "Warmth=3" }, "There is no parameter \"Warmth\"" },
         { { inScratch ("in.wav"), inScratch ("out.wav"), "Drive=loud" }, "Drive takes a number" },
@@ -82,7 +59,7 @@ TEST (HostProgram, RefusesWhatItCannotUseInOneLine)
 
     for (const auto& c : cases)
     {
-        const auto outcome = runHost (c.arguments);
+        const auto outcome = hostProgram::run (c.arguments);
         EXPECT_NE (outcome.exitCode, 0) << c.arguments.joinIntoString (" ");
         ASSERT_EQ (outcome.lines.size(), 1) << outcome.lines.joinIntoString ("\n");
         EXPECT_TRUE (outcome.lines[0].contains (c.says)) << outcome.lines[0];
@@ -96,7 +73,7 @@ TEST (HostProgram, RendersAFileWithTheLatencyTakenOut)
     constexpr int clickAt = 1000;
     host::writeSound (click (2, clickAt), test::scratchFolder().getChildFile ("in.wav"));
 
-    const auto processed = runHost ({ inScratch ("in.wav"), inScratch ("out.wav"), "Drive=3" });
+    const auto processed = hostProgram::run ({ inScratch ("in.wav"), inScratch ("out.wav"), "Drive=3" });
     ASSERT_EQ (processed.exitCode, 0) << processed.lines.joinIntoString ("\n");
     EXPECT_EQ (processed.lines.joinIntoString ("\n"), "Rendered " + inScratch ("out.wav"));
 
@@ -107,7 +84,8 @@ TEST (HostProgram, RendersAFileWithTheLatencyTakenOut)
     EXPECT_EQ (loudestSample (output), clickAt) << "the click comes out where it went in";
 
     // Bypassed, the render is the input itself, sample for sample.
-    const auto bypassed = runHost ({ inScratch ("in.wav"), inScratch ("through.wav"), "Bypass=on", "Drive=3" });
+    const auto bypassed =
+        hostProgram::run ({ inScratch ("in.wav"), inScratch ("through.wav"), "Bypass=on", "Drive=3" });
     ASSERT_EQ (bypassed.exitCode, 0) << bypassed.lines.joinIntoString ("\n");
 
     const auto input = host::readSound (test::scratchFolder().getChildFile ("in.wav"));
@@ -117,9 +95,9 @@ TEST (HostProgram, RendersAFileWithTheLatencyTakenOut)
 
 TEST (HostProgram, RendersTheGeneratedSignalWhenThereIsNoDisplay)
 {
-    const auto outcome = runHost ({ "--mono", "Tube Mismatch=25" });
+    const auto outcome = hostProgram::run ({ "--mono", "Tube Mismatch=25" });
     ASSERT_EQ (outcome.exitCode, 0) << outcome.lines.joinIntoString ("\n");
-    ASSERT_EQ (outcome.lines.size(), 1);
+    ASSERT_EQ (outcome.lines.size(), 1) << outcome.lines.joinIntoString ("\n");
     ASSERT_TRUE (outcome.lines[0].startsWith ("Rendered ")) << outcome.lines[0];
 
     const auto rendered = host::readSound (outcome.lines[0].fromFirstOccurrenceOf ("Rendered ", false, false));

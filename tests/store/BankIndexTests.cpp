@@ -2,6 +2,7 @@
 #include "presets/store/PresetBank.h"
 
 #include "tests/common/Testing.h"
+#include "tests/support/ChildProcess.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -297,4 +298,25 @@ TEST (BankIndex, APassAskedToStopPostsNothing)
     thread.startThread();
     ASSERT_TRUE (thread.waitForThreadToExit (10'000));
     EXPECT_FALSE (thread.completed);
+}
+
+TEST (BankIndex, APipeNamedLikeAPresetNeverHoldsUpAPass)
+{
+    const auto pipe = root().getChildFile ("Pipe.Q394Preset");
+    ASSERT_EQ (mkfifo (pipe.getFullPathName().toRawUTF8(), 0666), 0);
+    writePreset (root().getChildFile ("Warm.Q394Preset"));
+
+    // A pass that waited for a writer would be ended by the alarm.
+    EXPECT_EQ (test::runInChild (
+                   []
+                   {
+                       alarm (10);
+                       BankIndex index;
+                       return scanBank (root(), nullptr, index, nullptr) && index.entries.size() == 2
+                                      && ! entryAt (index, "Pipe.Q394Preset").readable
+                                      && entryAt (index, "Warm.Q394Preset").readable
+                                  ? 0
+                                  : 1;
+                   }),
+               0);
 }

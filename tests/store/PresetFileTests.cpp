@@ -230,32 +230,41 @@ TEST (PresetFile, APipeOrAHugeFileIsUnreadableAndNeverHangs)
 
 TEST (PresetFile, ASavedPresetLoadsInAnotherProcess)
 {
-    const auto file = test::scratchFolder().getChildFile ("Shared").getChildFile ("Across.Q394Preset");
-    const auto record = warmRecord();
-
-    // Written by another process, read by this one.
-    ASSERT_EQ (test::runInChild ([&] { return writePresetFile (file, record) ? 0 : 1; }), 0);
-    PresetRecord read;
-    ASSERT_TRUE (readPresetFile (file, read));
-    EXPECT_EQ (read.description, record.description);
-    EXPECT_EQ (read.tags, juce::StringArray ({ "warm", "bright", "dark" }));
-    EXPECT_EQ (read.values, record.values);
-
-    // Written by this one, read by another.
-    auto changed = record;
+    // The same test, run again as a new process of this program, takes the other side.
+    const auto role = juce::SystemStats::getEnvironmentVariable ("HALVERN_PRESET_ROLE", {});
+    const juce::File shared (juce::SystemStats::getEnvironmentVariable (
+        "HALVERN_PRESET_FILE", test::scratchFolder().getFullPathName() + "/Shared/Across.Q394Preset"));
+    auto changed = warmRecord();
     changed.values["vt_q394_sag_s"] = 40.0f;
     changed.description = "second";
-    ASSERT_TRUE (writePresetFile (file, changed));
-    EXPECT_EQ (test::runInChild (
-                   [&]
-                   {
-                       PresetRecord other;
-                       return readPresetFile (file, other) && other.values == changed.values
-                                      && other.description == "second" && other.name == "Across"
-                                  ? 0
-                                  : 1;
-                   }),
-               0);
+
+    if (role == "write")
+    {
+        ASSERT_TRUE (writePresetFile (shared, warmRecord()));
+        return;
+    }
+
+    if (role == "read")
+    {
+        PresetRecord other;
+        ASSERT_TRUE (readPresetFile (shared, other));
+        EXPECT_EQ (other.name, "Across");
+        EXPECT_EQ (other.description, "second");
+        EXPECT_EQ (other.values, changed.values);
+        return;
+    }
+
+    const auto variable = "HALVERN_PRESET_FILE=" + shared.getFullPathName().toStdString();
+    ASSERT_EQ (test::runThisTestInNewProcess ({ "HALVERN_PRESET_ROLE=write", variable }), 0);
+
+    PresetRecord read;
+    ASSERT_TRUE (readPresetFile (shared, read));
+    EXPECT_EQ (read.description, warmRecord().description);
+    EXPECT_EQ (read.tags, juce::StringArray ({ "warm", "bright", "dark" }));
+    EXPECT_EQ (read.values, warmRecord().values);
+
+    ASSERT_TRUE (writePresetFile (shared, changed));
+    EXPECT_EQ (test::runThisTestInNewProcess ({ "HALVERN_PRESET_ROLE=read", variable }), 0);
 }
 
 TEST (PresetFile, MetadataIsRewrittenAndEverythingElseKept)

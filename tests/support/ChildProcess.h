@@ -1,9 +1,15 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <functional>
+#include <string>
+#include <vector>
 
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,5 +54,34 @@ inline pid_t startChild (const std::function<int()>& body)
 inline int runInChild (const std::function<int()>& body)
 {
     return waitForChild (startChild (body));
+}
+
+/** Runs the current test again in a new process of this program, with `variables` ("NAME=value") added to its
+    environment, and returns its exit code: 0 when it passed. */
+inline int runThisTestInNewProcess (const std::vector<std::string>& variables)
+{
+    char program[PATH_MAX] {};
+
+    if (readlink ("/proc/self/exe", program, sizeof (program) - 1) <= 0)
+        return -1;
+
+    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+    auto filter = std::string ("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+    char* const arguments[] = { program, filter.data(), nullptr };
+
+    auto environment = variables;
+
+    for (auto** variable = environ; *variable != nullptr; ++variable)
+        environment.emplace_back (*variable);
+
+    std::vector<char*> pointers;
+
+    for (auto& variable : environment)
+        pointers.push_back (variable.data());
+
+    pointers.push_back (nullptr);
+
+    pid_t child = 0;
+    return posix_spawn (&child, program, nullptr, nullptr, arguments, pointers.data()) == 0 ? waitForChild (child) : -1;
 }
 } // namespace test

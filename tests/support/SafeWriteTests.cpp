@@ -133,6 +133,15 @@ TEST (SafeWrite, TemporaryFilesAreNamedSoThatTheBankCanTellThem)
         EXPECT_FALSE (temporary.exists());
     }
 
+    // A name near the file system's limit leaves less room for the base, which is cut to fit.
+    const auto longTarget = test::scratchFolder().getChildFile (
+        juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9"), 120) + ".q394midi");
+    const auto longTemporary = unusedTemporaryFor (longTarget);
+    EXPECT_LE (longTemporary.getFileName().getNumBytesAsUTF8(), 255u);
+    EXPECT_TRUE (isSafeWriteLeftover (longTemporary.getFileNameWithoutExtension()));
+    EXPECT_TRUE (writeXmlFileSafely (longTarget, mapping ("vt_q394_mix_s")));
+    EXPECT_TRUE (longTarget.existsAsFile());
+
     const std::vector<std::pair<const char*, bool>> names {
         { "Pad_temp3fa2c", true },      { "Pad_temp0", true },    { "a_temp_tempffffffff", true },
         { "Pad_temp", false },          { "_temp12", false },     { "Pad_tempABC", false },

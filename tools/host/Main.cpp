@@ -185,6 +185,7 @@ int main (int argc, char** argv)
 
     try
     {
+        host::keepToOwnDisplay();
         const juce::ScopedJuceInitialiser_GUI framework;
         host::run (host::parse (arguments));
         return 0;

@@ -1,0 +1,383 @@
+#include "editor/MainMenu.h"
+#include "editor/PluginEditor.h"
+#include "engine/PluginProcessor.h"
+#include "platform/Platform.h"
+
+#include <sys/resource.h>
+
+#include <deque>
+#include <iostream>
+
+// What the window costs: CPU while it shows the scope's three views with audio playing, while the transport delivers
+// silence or nothing, how fast it reopens, what a second window adds, and whether 100 openings leak or slow down.
+// Times are CPU seconds from getrusage over a wall interval; the audio thread's own time is taken out.
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+constexpr int measureMs = 6000;
+constexpr int settleMs = 1500;
+
+double cpuSeconds (int who)
+{
+    rusage usage {};
+    getrusage (who, &usage);
+    const auto seconds = [] (timeval t) { return (double) t.tv_sec + 1e-6 * (double) t.tv_usec; };
+    return seconds (usage.ru_utime) + seconds (usage.ru_stime);
+}
+
+double residentMegabytes()
+{
+    const auto statm = juce::File ("/proc/self/statm").loadFileAsString();
+    const auto pages = juce::StringArray::fromTokens (statm, " ", "")[1].getLargeIntValue();
+    return (double) pages * (double) getpagesize() / (1024.0 * 1024.0);
+}
+
+/** Plays a sine, silence or nothing in real time, as a host's audio thread would, and keeps its own CPU time. */
+class AudioFeeder final : public juce::Thread
+{
+public:
+    enum class Feed
+    {
+        sine,
+        silence,
+        nothing
+    };
+
+    explicit AudioFeeder (PluginProcessor& p) : juce::Thread ("audio"), processor (p) { startThread(); }
+    ~AudioFeeder() override { stopThread (1000); }
+
+    std::atomic<Feed> feed { Feed::sine };
+    std::atomic<double> cpu { 0.0 };
+
+private:
+    void run() override
+    {
+        juce::AudioBuffer<float> audio (2, blockSize);
+        juce::MidiBuffer midi;
+        auto next = juce::Time::getMillisecondCounterHiRes();
+        juce::int64 position = 0;
+
+        while (! threadShouldExit())
+        {
+            next += 1000.0 * blockSize / sampleRate;
+
+            if (feed != Feed::nothing)
+            {
+                for (int c = 0; c < 2; ++c)
+                    for (int i = 0; i < blockSize; ++i)
+                        audio.setSample (c, i,
+                                         feed == Feed::sine
+                                             ? 0.3f
+                                                   * (float) std::sin (2.0 * juce::MathConstants<double>::pi
+                                                                       * (c == 0 ? 220.0 : 331.0)
+                                                                       * (double) (position + i) / sampleRate)
+                                             : 0.0f);
+
+                position += blockSize;
+                processor.processBlock (audio, midi);
+            }
+
+            cpu = cpuSeconds (RUSAGE_THREAD);
+            const auto wait = next - juce::Time::getMillisecondCounterHiRes();
+
+            if (wait > 0)
+                juce::Thread::sleep ((int) wait);
+        }
+    }
+
+    PluginProcessor& processor;
+};
+
+/** A window as a host shows one: on the desktop, painted once before the open counts as done. */
+struct OpenWindow
+{
+    explicit OpenWindow (PluginProcessor& processor)
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        editor.reset (processor.createEditor());
+        editor->setTopLeftPosition (40, 40);
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        editor->getPeer()->performAnyPendingRepaintsNow();
+        openMs = juce::Time::getMillisecondCounterHiRes() - start;
+    }
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    double openMs = 0.0;
+};
+
+/** Steps that run on the message thread one after another, each after the wait before it. */
+class Script final : private juce::Timer
+{
+public:
+    void then (int waitMs, std::function<void()> step) { steps.push_back ({ waitMs, std::move (step) }); }
+
+    void run()
+    {
+        startNext();
+        juce::MessageManager::getInstance()->runDispatchLoop();
+    }
+
+private:
+    void startNext()
+    {
+        if (steps.empty())
+        {
+            juce::MessageManager::getInstance()->stopDispatchLoop();
+            return;
+        }
+
+        startTimer (std::max (1, steps.front().first));
+    }
+
+    void timerCallback() override
+    {
+        stopTimer();
+        auto step = std::move (steps.front().second);
+        steps.pop_front();
+        step();
+        startNext();
+    }
+
+    std::deque<std::pair<int, std::function<void()>>> steps;
+};
+
+/** Starts a measurement, and prints the share of one core that the window took since. */
+struct Meter
+{
+    const AudioFeeder& feeder;
+    double wall = 0, process = 0, audio = 0, messageThread = 0;
+
+    void start()
+    {
+        wall = juce::Time::getMillisecondCounterHiRes();
+        process = cpuSeconds (RUSAGE_SELF);
+        audio = feeder.cpu;
+        messageThread = cpuSeconds (RUSAGE_THREAD);
+    }
+
+    double seconds() const { return 0.001 * (juce::Time::getMillisecondCounterHiRes() - wall); }
+
+    /** All but the audio thread, since start(). */
+    double share() const { return (cpuSeconds (RUSAGE_SELF) - process - (feeder.cpu - audio)) / seconds(); }
+
+    /** With `baseline`, what the window adds to it. */
+    void report (const juce::String& what, std::optional<double> baseline = {}) const
+    {
+        const auto all = share();
+        const auto messageShare = (cpuSeconds (RUSAGE_THREAD) - messageThread) / seconds();
+        std::cout << what.paddedRight (' ', 34) << juce::String (100.0 * all, 2).paddedLeft (' ', 6)
+                  << " % of a core; message thread " << juce::String (100.0 * messageShare, 2) << " %";
+
+        if (baseline)
+            std::cout << "; the window " << juce::String (100.0 * (all - *baseline), 2) << " %";
+
+        std::cout << std::endl;
+    }
+};
+} // namespace
+
+int main (int argc, char**)
+{
+    const juce::ScopedJuceInitialiser_GUI framework;
+
+    if (juce::Desktop::getInstance().isHeadless())
+    {
+        std::cerr << "window_bench needs a display." << std::endl;
+        return 1;
+    }
+
+    // The Default preset and the settings land here, not among the user's own.
+    const juce::TemporaryFile folders;
+    folders.getFile().createDirectory();
+    platform::redirectUserFolders (folders.getFile());
+
+    PluginProcessor processor;
+    processor.setPlayConfigDetails (2, 2, sampleRate, blockSize);
+    processor.prepareToPlay (sampleRate, blockSize);
+    AudioFeeder feeder (processor);
+    Meter meter { feeder };
+    Script script;
+    std::unique_ptr<OpenWindow> window;
+    double rssBefore = 0;
+
+    // The processor's own timer and the framework's timer thread run without a window too.
+    double baseline[2] = {};
+
+    for (const auto feed : { AudioFeeder::Feed::sine, AudioFeeder::Feed::nothing })
+    {
+        const auto index = feed == AudioFeeder::Feed::sine ? 0 : 1;
+        script.then (1, [&, feed] { feeder.feed = feed; });
+        script.then (settleMs, [&] { meter.start(); });
+        script.then (measureMs,
+                     [&, index]
+                     {
+                         baseline[index] = meter.share();
+                         meter.report (index == 0 ? "no window, audio playing" : "no window, no audio");
+                     });
+    }
+
+    // What any window of the framework costs at rest: its peer repaints on a timer at the display's rate.
+    auto emptyWindow = std::make_unique<juce::Component>();
+    double emptyWindowShare = 0;
+    script.then (1,
+                 [&]
+                 {
+                     emptyWindow->setSize (910, 505);
+                     emptyWindow->addToDesktop (0);
+                     emptyWindow->setVisible (true);
+                 });
+    script.then (settleMs, [&] { meter.start(); });
+    script.then (measureMs,
+                 [&]
+                 {
+                     emptyWindowShare = meter.share();
+                     meter.report ("an empty window, no audio", baseline[1]);
+                     emptyWindow.reset();
+                 });
+
+    script.then (1,
+                 [&]
+                 {
+                     feeder.feed = AudioFeeder::Feed::sine;
+                     rssBefore = residentMegabytes();
+                     window = std::make_unique<OpenWindow> (processor);
+                     std::cout << "first opening, pictures decoded  " << juce::String (window->openMs, 1) << " ms, +"
+                               << juce::String (residentMegabytes() - rssBefore, 1) << " MB" << std::endl;
+                 });
+
+    if (argc > 1)
+    {
+        // Only the window at rest, long enough for a profiler.
+        script.then (1, [&] { feeder.feed = AudioFeeder::Feed::nothing; });
+        script.then (settleMs, [&] { meter.start(); });
+        script.then (20000,
+                     [&]
+                     {
+                         meter.report ("no audio delivered, dots");
+                         window.reset();
+                     });
+        script.run();
+        return 0;
+    }
+
+    for (const auto& [view, name] : { std::pair { 0, "dots" }, std::pair { 2, "line" }, std::pair { 1, "transfer" } })
+    {
+        script.then (settleMs,
+                     [&, view = view]
+                     {
+                         processor.scopeView = view;
+                         meter.start();
+                     });
+        script.then (measureMs,
+                     [&, name = name] { meter.report (juce::String ("audio playing, ") + name, baseline[0]); });
+    }
+
+    script.then (1,
+                 [&]
+                 {
+                     processor.scopeView = 0;
+                     feeder.feed = AudioFeeder::Feed::silence;
+                 });
+    script.then (settleMs * 4, [&] { meter.start(); });
+    script.then (measureMs, [&] { meter.report ("silence playing, dots", baseline[0]); });
+    script.then (1, [&] { feeder.feed = AudioFeeder::Feed::nothing; });
+    script.then (settleMs, [&] { meter.start(); });
+    script.then (measureMs,
+                 [&]
+                 {
+                     meter.report ("no audio delivered, dots", baseline[1]);
+                     meter.report ("  the same, over an empty window", emptyWindowShare);
+                 });
+
+    script.then (100,
+                 [&]
+                 {
+                     feeder.feed = AudioFeeder::Feed::sine;
+                     double total = 0, longest = 0;
+                     constexpr int reopenings = 10;
+
+                     for (int i = 0; i < reopenings; ++i)
+                     {
+                         window.reset();
+                         window = std::make_unique<OpenWindow> (processor);
+                         total += window->openMs;
+                         longest = std::max (longest, window->openMs);
+                     }
+
+                     std::cout << "reopening                         " << juce::String (total / reopenings, 1)
+                               << " ms on average, " << juce::String (longest, 1) << " ms at most" << std::endl;
+
+                     PluginProcessor other;
+                     const auto rss = residentMegabytes();
+                     const OpenWindow second (other);
+                     std::cout << "second window, other instance     " << juce::String (second.openMs, 1) << " ms, +"
+                               << juce::String (residentMegabytes() - rss, 1) << " MB" << std::endl;
+                 });
+
+    script.then (
+        100,
+        [&]
+        {
+            // A drag of the corner: every step is a new size to scale every picture to.
+            double total = 0, longest = 0;
+            int steps = 0;
+
+            for (int width = 1000; width <= 1820; width += 41, ++steps)
+            {
+                const auto start = juce::Time::getMillisecondCounterHiRes();
+                window->editor->setSize (width, width * 505 / 910);
+                // Painted whole at once: the window's own repaint waits for the display's next frame.
+                window->editor->createComponentSnapshot (window->editor->getLocalBounds());
+                const auto took = juce::Time::getMillisecondCounterHiRes() - start;
+                total += took;
+                longest = std::max (longest, took);
+            }
+
+            // The about window blurs a picture of the whole window behind it.
+            auto& editor = dynamic_cast<PluginEditor&> (*window->editor);
+
+            for (const auto width : { 910, 1820 })
+            {
+                editor.setSize (width, width * 505 / 910);
+                const auto start = juce::Time::getMillisecondCounterHiRes();
+                editor.handleMenuResult (menuId::about);
+                editor.getPeer()->performAnyPendingRepaintsNow();
+                std::cout << "about window at " << width << " wide"
+                          << juce::String (juce::Time::getMillisecondCounterHiRes() - start, 1).paddedLeft (' ', 16)
+                          << " ms" << std::endl;
+                editor.getAboutWindow().showRequested = 0;
+                editor.uiTick();
+            }
+
+            window->editor->setSize (910, 505);
+            std::cout << "resizing, 1000 to 1820 wide       " << juce::String (total / steps, 1)
+                      << " ms a step, painted whole, on average; " << juce::String (longest, 1) << " ms at most"
+                      << std::endl;
+        });
+
+    script.then (100,
+                 [&]
+                 {
+                     constexpr int cycles = 100, sample = 10;
+                     const auto rss = residentMegabytes();
+                     double first = 0, middle = 0, last = 0;
+
+                     for (int i = 0; i < cycles; ++i)
+                     {
+                         window.reset();
+                         window = std::make_unique<OpenWindow> (processor);
+                         (i < sample ? first : i >= cycles - sample ? last : middle) += window->openMs;
+                     }
+
+                     std::cout << "100 openings and closings         first ten " << juce::String (first / sample, 1)
+                               << " ms, last ten " << juce::String (last / sample, 1) << " ms each; resident memory "
+                               << juce::String (residentMegabytes() - rss, 1) << " MB more" << std::endl;
+                     window.reset();
+                 });
+
+    script.run();
+    return 0;
+}
