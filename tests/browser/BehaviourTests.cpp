@@ -476,3 +476,52 @@ TEST (PresetStrip, ShowsTheDotAndTheDeletedFileAndSteps)
     EXPECT_TRUE (s.browser.isVisible());
 }
 } // namespace
+
+namespace
+{
+/** The search lists at most 500 rows and counts the rest, and leaves out what the browser has just trashed although
+    the bank's index, taken before, still holds it. */
+TEST (BrowserSearch, ListsFiveHundredAndSkipsWhatWasJustTrashed)
+{
+    fillBankFolder ("Many", 1234);
+    makePreset ("Lonely Bell", "one of a kind");
+    Robot robot;
+    Visit s (robot);
+    ASSERT_TRUE (pumpUntil (
+        [&]
+        {
+            const auto index = s.browser.getBankIndex();
+            return index != nullptr && index->entries.size() >= 1235 && index->unreadCount == 0;
+        },
+        20000));
+
+    robot.click (Spot (s.c.searchBox));
+    robot.type ("many");
+    EXPECT_EQ (s.browser.getRows().size(), 500);
+    EXPECT_EQ (s.browser.getMatchCountText(), "500 / 1234");
+    robot.moveAway();
+    EXPECT_TRUE (pumpUntil (
+        [&] { return s.browser.getStripLine() == "showing the first 500 of 1234 matches - type another word."; }, 3000))
+        << s.browser.getStripLine();
+
+    s.c.searchBox.selectAll();
+    robot.type ("kind");
+    ASSERT_EQ (s.browser.getRows().size(), 1);
+    const auto index = s.browser.getBankIndex();
+    robot.click (rowSpot (s.c.presetList, 0));
+    s.button (remove);
+    robot.key (Key::returnKey);
+    EXPECT_EQ (s.browser.getStatusText(), "Deleted (moved to the Trash).");
+
+    robot.click (Spot (s.c.searchBox));
+    s.c.searchBox.selectAll();
+    robot.type ("kind");
+    if (s.browser.getBankIndex() == index)
+        EXPECT_TRUE (index->indexByPath.contains (
+            getPresetBankFolder().getChildFile ("Lonely Bell.Q394Preset").getFullPathName()))
+            << "the index taken before the trash still lists it";
+
+    EXPECT_TRUE (s.browser.getRows().isEmpty());
+    EXPECT_EQ (s.browser.getMatchCountText(), "0 / 0");
+}
+} // namespace
