@@ -516,10 +516,12 @@ TEST (BrowserSearch, ListsFiveHundredAndSkipsWhatWasJustTrashed)
     robot.click (Spot (s.c.searchBox));
     s.c.searchBox.selectAll();
     robot.type ("kind");
+
     if (s.browser.getBankIndex() == index)
-        EXPECT_TRUE (index->indexByPath.contains (
-            getPresetBankFolder().getChildFile ("Lonely Bell.Q394Preset").getFullPathName()))
-            << "the index taken before the trash still lists it";
+    {
+        const auto trashed = getPresetBankFolder().getChildFile ("Lonely Bell.Q394Preset").getFullPathName();
+        EXPECT_TRUE (index->indexByPath.contains (trashed)) << "the index taken before the trash still lists it";
+    }
 
     EXPECT_TRUE (s.browser.getRows().isEmpty());
     EXPECT_EQ (s.browser.getMatchCountText(), "0 / 0");
