@@ -322,3 +322,24 @@ TEST (Bundle, NamesItsMakersCodesAndWebAddressInItsFactory)
     EXPECT_EQ (juce::String::fromUTF8 (reinterpret_cast<const char*> (effect.cid) + 8, 8), "VntlQ394");
     factory->release();
 }
+
+TEST (Bundle, IgnoresAParameterValueThatIsNoNumber)
+{
+    const auto reference = bundle::load();
+    const auto plugin = bundle::load();
+    host::setParameter (*reference, "Drive", "6");
+    host::setParameter (*plugin, "Drive", "6");
+
+    // Not an infinity: the framework's VST3 client limits that to the end of the range before the plug-in sees it.
+    auto& drive = host::parameterNamed (*plugin, "Drive");
+    drive.setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+
+    auto fromReference = bundle::sine<double> (2, 12000, 48000.0);
+    auto fromPlugin = fromReference;
+    host::prepare (*reference, 2, 48000.0, 512, true);
+    host::prepare (*plugin, 2, 48000.0, 512, true);
+    bundle::process (*reference, fromReference, 512);
+    bundle::process (*plugin, fromPlugin, 512);
+
+    EXPECT_EQ (bundle::largestDifference (fromReference, fromPlugin), 0.0);
+}
