@@ -264,14 +264,7 @@ TEST (Bundle, RestoresItsStateIntoAnotherInstance)
             << bundle::ownParameters (*original)[i]->getName (64);
 
     // What counts is the sound that the restored parameters make.
-    auto heardFromOriginal = bundle::sine<double> (2, 24000, 48000.0);
-    auto heardFromRestored = heardFromOriginal;
-    host::prepare (*original, 2, 48000.0, 512, true);
-    host::prepare (*restored, 2, 48000.0, 512, true);
-    bundle::process (*original, heardFromOriginal, 512);
-    bundle::process (*restored, heardFromRestored, 512);
-
-    EXPECT_EQ (bundle::largestDifference (heardFromOriginal, heardFromRestored), 0.0);
+    EXPECT_EQ (bundle::largestDifference (bundle::heardFrom (*original), bundle::heardFrom (*restored)), 0.0);
 }
 
 TEST (Bundle, RestoresBypass)
@@ -334,12 +327,5 @@ TEST (Bundle, IgnoresAParameterValueThatIsNoNumber)
     auto& drive = host::parameterNamed (*plugin, "Drive");
     drive.setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
 
-    auto fromReference = bundle::sine<double> (2, 12000, 48000.0);
-    auto fromPlugin = fromReference;
-    host::prepare (*reference, 2, 48000.0, 512, true);
-    host::prepare (*plugin, 2, 48000.0, 512, true);
-    bundle::process (*reference, fromReference, 512);
-    bundle::process (*plugin, fromPlugin, 512);
-
-    EXPECT_EQ (bundle::largestDifference (fromReference, fromPlugin), 0.0);
+    EXPECT_EQ (bundle::largestDifference (bundle::heardFrom (*reference), bundle::heardFrom (*plugin)), 0.0);
 }
