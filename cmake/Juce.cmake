@@ -35,5 +35,13 @@ if(TARGET juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
     target_link_libraries(halvern_juce PRIVATE juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
 endif()
 
+# Clang 19 and later check the body of a template that JUCE 7 never instantiates (AudioPluginInstance's constructor
+# from a channel table) and refuse it; parsed when used, it is never parsed at all. Only where the framework's
+# headers are seen: elsewhere the option would upset other libraries' overloads (xsimd's sincos).
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 19
+   AND JUCE_VERSION VERSION_LESS 8)
+    target_compile_options(halvern_juce PUBLIC -fdelayed-template-parsing -Wno-delayed-template-parsing-in-cxx20)
+endif()
+
 target_compile_definitions(halvern_juce INTERFACE $<TARGET_PROPERTY:halvern_juce,COMPILE_DEFINITIONS>)
 target_include_directories(halvern_juce SYSTEM INTERFACE $<TARGET_PROPERTY:halvern_juce,INCLUDE_DIRECTORIES>)

@@ -27,14 +27,22 @@ else()
     endif()
 endif()
 
+include(Sanitizers)
+
 # Makes <target> one of ours: includes start at the repository's root, and warnings are errors.
 function(halvern_own_code target)
     target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
+    target_compile_options(${target} PRIVATE ${HALVERN_OWN_SANITIZE_OPTIONS})
     if(MSVC)
         target_compile_options(${target} PRIVATE /W4 /WX)
     else()
         target_compile_options(${target} PRIVATE
             -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Woverloaded-virtual -Werror)
+        if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+            # Clang blames the caller for what libstdc++ 12 deprecates inside std::stable_sort; g++ still reports
+            # every deprecation that is ours.
+            target_compile_options(${target} PRIVATE -Wno-deprecated-declarations)
+        endif()
     endif()
 endfunction()
 

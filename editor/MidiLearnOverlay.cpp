@@ -8,6 +8,7 @@
 namespace
 {
 constexpr int forgetItemId = 1;
+constexpr float frameMargin = 2.0f;
 constexpr float frameCorner = 3.0f;
 constexpr float frameThickness = 1.5f;
 constexpr float armedFrameThickness = 2.0f;
@@ -16,14 +17,6 @@ constexpr juce::uint32 mappedColour = 0xffebe6d7;
 juce::String badgeText (int cc)
 {
     return "CC" + juce::String (cc);
-}
-
-/** Sits astride the frame's top edge, at its right end. */
-juce::Rectangle<float> badgeBounds (juce::Rectangle<float> frame, int cc)
-{
-    const auto height = std::max (0.24f * frame.getHeight(), 11.0f);
-    const auto width = 0.62f * height * static_cast<float> (badgeText (cc).length()) + 4.0f;
-    return { frame.getRight() - width, frame.getY() - 0.5f * height, width, height };
 }
 
 void drawArmed (juce::Graphics& g, juce::Rectangle<float> frame)
@@ -36,13 +29,13 @@ void drawArmed (juce::Graphics& g, juce::Rectangle<float> frame)
 
 void drawMapped (juce::Graphics& g, juce::Rectangle<float> frame, int cc)
 {
-    const auto badge = badgeBounds (frame, cc);
+    const auto badge = midiLearnBadge (frame, cc);
     g.setColour (juce::Colour (mappedColour));
     g.drawRoundedRectangle (frame, frameCorner, frameThickness);
     g.fillRoundedRectangle (badge, 0.3f * badge.getHeight());
     g.setColour (juce::Colours::black);
     g.setFont (compat::font (mediumTypeface(), 0.68f * badge.getHeight()));
-    g.drawText (badgeText (cc), badge, juce::Justification::centred);
+    g.drawText (badgeText (cc), badge, juce::Justification::centred, true);
 }
 
 void drawFree (juce::Graphics& g, juce::Rectangle<float> frame)
@@ -54,11 +47,27 @@ void drawFree (juce::Graphics& g, juce::Rectangle<float> frame)
 /** Whatever any mark on this frame can cover. */
 juce::Rectangle<int> reachOf (juce::Rectangle<float> frame)
 {
-    const auto widestBadge = badgeBounds (frame, MidiMap::numControllers - 1);
+    const auto widestBadge = midiLearnBadge (frame, MidiMap::numControllers - 1);
     return frame.getUnion (widestBadge).expanded (armedFrameThickness).getSmallestIntegerContainer();
 }
 } // namespace
 
+juce::Rectangle<float> midiLearnFrame (juce::Rectangle<int> controlBounds)
+{
+    const auto bounds = controlBounds.toFloat();
+    return { bounds.getX() - frameMargin, bounds.getY() - frameMargin,
+             std::max (bounds.getWidth() + 2.0f * frameMargin, 0.0f),
+             std::max (bounds.getHeight() + 2.0f * frameMargin, 0.0f) };
+}
+
+juce::Rectangle<float> midiLearnBadge (juce::Rectangle<float> frame, int cc)
+{
+    const auto height = std::max (0.24f * frame.getHeight(), 11.0f);
+    const auto width = 0.62f * height * static_cast<float> (badgeText (cc).length()) + 4.0f;
+    return { frame.getRight() - width, frame.getY() - 0.5f * height, width, height };
+}
+
+//==============================================================================
 MidiLearnOverlay::MidiLearnOverlay (MidiMap& map, ShowInlineMenu menuFunction)
     : midiMap (map),
       showMenu (std::move (menuFunction))
@@ -69,18 +78,19 @@ MidiLearnOverlay::MidiLearnOverlay (MidiMap& map, ShowInlineMenu menuFunction)
     button.onClick = [this] { setLearning (button.getToggleState()); };
 }
 
-void MidiLearnOverlay::addTarget (juce::Component& control, MidiLearnHooks& hooks)
+void MidiLearnOverlay::addTarget (juce::Component& control, MidiLearnHooks& hooks, const juce::String& parameterId)
 {
-    if (midiMap.indexOfParameter (control.getName()) == MidiMap::none)
+    if (midiMap.indexOfParameter (parameterId) == MidiMap::none)
         return;
 
-    targets.push_back ({ &control, markFor (control.getName()) });
+    targets.push_back ({ &control, parameterId, {} });
+    targets.back().mark = markFor (targets.back());
 
     hooks.isMidiLearnActive = [this] { return midiMap.learnActive.load(); };
-    hooks.onMidiForgetMenu = [this, &control] { return showMidiForgetMenu (control); };
-    hooks.onMidiLearnClick = [this, &control]
+    hooks.onMidiForgetMenu = [this, &control, parameterId] { return showMidiForgetMenu (control, parameterId); };
+    hooks.onMidiLearnClick = [this, parameterId]
     {
-        midiMap.armLearn (control.getName());
+        midiMap.armLearn (parameterId);
         update();
     };
 }
@@ -98,15 +108,19 @@ void MidiLearnOverlay::setLearning (bool shouldLearn)
     update();
 }
 
-bool MidiLearnOverlay::showMidiForgetMenu (juce::Component& control)
+bool MidiLearnOverlay::showMidiForgetMenu (juce::Component& control, const juce::String& parameterId)
 {
-    const auto cc = midiMap.ccForParameter (control.getName());
+    const auto cc = midiMap.ccForParameter (parameterId);
 
     if (cc == MidiMap::none)
         return false;
 
-    const auto forget = [this, parameterId = control.getName()] (int)
+    const auto forget = [this, parameterId] (int chosen)
     {
+        if (chosen != forgetItemId)
+            return;
+
+        // Every controller of the parameter, not only the one that the menu names.
         midiMap.forgetParameter (parameterId);
         midiMap.saveCurrentIfChanged();
         update();
@@ -117,17 +131,17 @@ bool MidiLearnOverlay::showMidiForgetMenu (juce::Component& control)
     return true;
 }
 
-MidiLearnOverlay::Mark MidiLearnOverlay::markFor (const juce::String& parameterId) const
+MidiLearnOverlay::Mark MidiLearnOverlay::markFor (const Target& target) const
 {
-    if (! midiMap.learnActive)
+    if (! midiMap.learnActive || ! target.control->isShowing())
         return {};
 
-    return { true, midiMap.isLearnTarget (parameterId), midiMap.ccForParameter (parameterId) };
+    return { true, midiMap.isLearnTarget (target.parameterId), midiMap.ccForParameter (target.parameterId) };
 }
 
 juce::Rectangle<float> MidiLearnOverlay::frameOf (const Target& target) const
 {
-    return getLocalArea (target.control, target.control->getLocalBounds()).toFloat().expanded (2.0f);
+    return midiLearnFrame (getLocalArea (target.control, target.control->getLocalBounds()));
 }
 
 void MidiLearnOverlay::update()
@@ -135,12 +149,8 @@ void MidiLearnOverlay::update()
     button.setToggleState (midiMap.learnActive, juce::dontSendNotification);
 
     for (auto& target : targets)
-    {
-        const auto mark = markFor (target.control->getName());
-
-        if (std::exchange (target.mark, mark) != mark)
+        if (const auto mark = markFor (target); std::exchange (target.mark, mark) != mark)
             repaint (reachOf (frameOf (target)));
-    }
 }
 
 void MidiLearnOverlay::paint (juce::Graphics& g)

@@ -18,11 +18,14 @@ class ConfirmOverlay;
 class MidiMapManagePanel;
 } // namespace q394p
 
-/** Where the mapping panel goes in a window of this size. */
+/** Where the mapping panel goes in a window of this size: 55 % by 60 % of it, within 360 x 260 and 900 x 620. */
 juce::Rectangle<int> midiPanelBounds (juce::Rectangle<int> window);
 
-/** The window's ways to the MIDI mappings as a whole: the load and save dialogs, and the management panel. Each is made
-    when it is first wanted. Deleting this object closes them, and no answer is then acted on. Message thread only. */
+/** The window's ways to the MIDI mappings as a whole: the load and save dialogs, the question before a save replaces a
+    file, and the management panel.
+
+    The panel and the question are made when first wanted and shown as the window's overlays. Deleting this object
+    closes them and any file dialog, whose answer is then dropped. Message thread only. */
 class MidiMappingDialogs
 {
 public:

@@ -51,6 +51,11 @@ juce::String parameterText::dryPercent (float value)
     return (std::abs (value - whole) < halfOfOneDecimal ? juce::String ((int) whole) : oneDecimal (value)) + "% D";
 }
 
+float parameterText::readDryPercent (const juce::String& text)
+{
+    return readNumber (text.upToFirstOccurrenceOf ("%", false, false));
+}
+
 juce::String parameterText::onOrOff (float value)
 {
     return value >= 0.5f ? "On" : "Off";

@@ -17,8 +17,9 @@ float readNumber (const juce::String& text);
 juce::String biasVolts (float value);
 float readBiasVolts (const juce::String& text);
 
-/** "50% D" and "37.5% D", for the share of dry signal. */
+/** "50% D" and "37.5% D", for the share of dry signal. Read from what comes before the first "%". */
 juce::String dryPercent (float value);
+float readDryPercent (const juce::String& text);
 
 juce::String onOrOff (float value);
 float readOnOrOff (const juce::String& text);

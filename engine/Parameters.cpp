@@ -107,7 +107,7 @@ constexpr Definition definitions[] {
     { paramId::mismatch, "Tube Mismatch", percent, 0.0f, tenths },
     { paramId::inputTrim, "Input Trim", trim, 0.0f, hundredths },
     { paramId::outputTrim, "Output Trim", trim, 0.0f, hundredths },
-    { paramId::mix, "Mix", percent, 0.0f, { text::dryPercent, text::readNumber } },
+    { paramId::mix, "Mix", percent, 0.0f, { text::dryPercent, text::readDryPercent } },
     { paramId::bypass, "Bypass", offOn, 0.0f, switched },
     { paramId::infoDump, "Dump Info", offOn, 0.0f, blank },
     { paramId::rotator, "Rotator", offOn, 0.0f, switched },

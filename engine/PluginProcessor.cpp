@@ -177,9 +177,15 @@ void PluginProcessor::seedSlotsAfterRestore()
 
 void PluginProcessor::SlotSeeder::handleAsyncUpdate()
 {
-    // Held throughout, or the slots could be seeded from a state that another thread has only half restored.
-    const juce::ScopedLock lock (owner.stateLock);
-    owner.abSlots.seed (owner.seedName);
+    // Only the name is taken under the lock, so that a host restoring on its own thread never waits for the message
+    // thread. Should that restore be under way meanwhile, it triggers another seeding when it ends.
+    juce::String name;
+    {
+        const juce::ScopedLock lock (owner.stateLock);
+        name = owner.seedName;
+    }
+
+    owner.abSlots.seed (name);
 }
 
 bool PluginProcessor::hasNoSavedWindowWidth() const

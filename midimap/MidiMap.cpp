@@ -12,6 +12,9 @@ constexpr auto entryTag = "map";
 constexpr auto controllerKey = "cc";
 constexpr auto parameterKey = "param";
 constexpr int largestControllerValue = 127;
+
+// The audio thread meets the message thread on these alone; a lock inside them could stall it.
+static_assert (std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 } // namespace
 
 juce::File getMidiMapFolder()
@@ -41,11 +44,21 @@ MidiMap::MidiMap (juce::AudioProcessorValueTreeState& tree) : parameterTree (tre
 void MidiMap::initialise()
 {
     parameters.clear();
+    parameterIds.clear();
 
     for (auto* parameter : parameterTree.processor.getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-            if (ranged->isAutomatable() && ranged->paramID != paramId::infoDump)
-                parameters.push_back (ranged);
+    {
+        const auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter);
+
+        if (withId == nullptr || withId->paramID == paramId::infoDump)
+            continue;
+
+        if (auto* inTree = parameterTree.getParameter (withId->paramID); inTree != nullptr && inTree->isAutomatable())
+        {
+            parameters.push_back (inTree);
+            parameterIds.push_back (withId->paramID);
+        }
+    }
 
     if (! loadFromFile (getCurrentMidiMapFile()))
         loadFromFile (getDefaultMidiMapFile());
@@ -60,24 +73,28 @@ void MidiMap::handleController (int controller, int value)
 
     auto& slot = ccToParameter[(size_t) controller];
 
+    // Exchanged, so that one arming binds exactly one controller.
     if (const auto target = learnTarget.exchange (none); target != none)
     {
         unbind (target);
-        slot = target;
+        slot.exchange (target);
         changed = true;
     }
 
-    if (const auto index = slot.load(); index != none)
-        parameters[(size_t) index]->setValueNotifyingHost (
-            juce::jlimit (0.0f, 1.0f, (float) value / largestControllerValue));
+    // Without a gesture: a controller has no press and release to bracket it.
+    if (auto* parameter = parameterAt (slot.load()))
+        parameter->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, (float) value / largestControllerValue));
+}
+
+juce::RangedAudioParameter* MidiMap::parameterAt (int index) const
+{
+    return juce::isPositiveAndBelow (index, parameters.size()) ? parameters[(size_t) index] : nullptr;
 }
 
 int MidiMap::indexOfParameter (const juce::String& id) const
 {
-    const auto found = std::find_if (parameters.begin(), parameters.end(),
-                                     [&] (const auto* parameter) { return parameter->paramID == id; });
-
-    return found != parameters.end() ? (int) (found - parameters.begin()) : none;
+    const auto found = std::find (parameterIds.begin(), parameterIds.end(), id);
+    return found != parameterIds.end() ? (int) (found - parameterIds.begin()) : none;
 }
 
 int MidiMap::ccForParameter (const juce::String& id) const
@@ -95,8 +112,8 @@ std::vector<std::pair<int, juce::String>> MidiMap::getMappings() const
     std::vector<std::pair<int, juce::String>> mappings;
 
     for (int controller = 0; controller < numControllers; ++controller)
-        if (const auto index = ccToParameter[(size_t) controller].load(); index != none)
-            mappings.emplace_back (controller, parameters[(size_t) index]->paramID);
+        if (const auto index = ccToParameter[(size_t) controller].load(); parameterAt (index) != nullptr)
+            mappings.emplace_back (controller, parameterIds[(size_t) index]);
 
     return mappings;
 }
@@ -114,7 +131,7 @@ bool MidiMap::armLearn (const juce::String& id)
 bool MidiMap::isLearnTarget (const juce::String& id) const
 {
     const auto target = learnTarget.load();
-    return target != none && target == indexOfParameter (id);
+    return parameterAt (target) != nullptr && parameterIds[(size_t) target] == id;
 }
 
 void MidiMap::forgetParameter (const juce::String& id)

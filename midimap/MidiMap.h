@@ -40,6 +40,9 @@ public:
     /** Binds the controller when a parameter is armed, then moves whatever it is bound to. */
     void handleController (int controller, int value);
 
+    /** The IDs of the learnable parameters, in the processor's order; a parameter's position is its index here. */
+    const std::vector<juce::String>& getParameterIds() const { return parameterIds; }
+
     /** The position among the learnable parameters, or `none`. */
     int indexOfParameter (const juce::String& id) const;
 
@@ -73,8 +76,15 @@ public:
 private:
     bool unbind (int parameterIndex);
 
+    /** The parameter that a slot's value stands for; null for `none` and for anything else out of range. */
+    juce::RangedAudioParameter* parameterAt (int index) const;
+
     juce::AudioProcessorValueTreeState& parameterTree;
+    // Written by initialise() alone, before any audio runs; only read afterwards, by both threads.
     std::vector<juce::RangedAudioParameter*> parameters;
+    std::vector<juce::String> parameterIds;
+
+    // Each holds a position in `parameters`, or `none`.
     std::array<std::atomic<int>, numControllers> ccToParameter;
     std::atomic<int> learnTarget { none };
     std::atomic<bool> changed { false };

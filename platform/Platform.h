@@ -33,6 +33,11 @@ inline juce::File childOf (const juce::File& folder, const juce::String& name)
 /** False for a folder, a pipe or a device, and where nothing is. Follows links. */
 bool isRegularFile (const juce::File& file);
 
+/** Reads all of a regular file of at most `maxBytes`. False for a folder, a pipe, a device or a larger file, and when
+    it cannot be read whole: the type is checked on what was opened, so a pipe put in its place meanwhile cannot
+    hang the caller. */
+bool readRegularFile (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& contents);
+
 /** The read-only attribute (on Linux: nobody has write permission), whatever this process's rights are. */
 bool isReadOnly (const juce::File& file);
 
@@ -78,4 +83,5 @@ bool openUrl (const juce::URL& url);
 //==============================================================================
 /** For every alphabet, whatever locale the host runs in; the framework's knows only A to Z in the default one. */
 juce::juce_wchar toLowerCase (juce::juce_wchar character);
+juce::juce_wchar toUpperCase (juce::juce_wchar character);
 } // namespace platform

@@ -263,6 +263,47 @@ bool isRegularFile (const juce::File& file)
     return status && S_ISREG (status->st_mode);
 }
 
+bool readRegularFile (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& contents)
+{
+    contents.reset();
+
+    // Without O_NONBLOCK, opening a pipe would wait for a writer that never comes.
+    const auto descriptor = open (pathOf (file), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+
+    if (descriptor < 0)
+        return false;
+
+    Status status {};
+    auto isWhole = fstat (descriptor, &status) == 0 && S_ISREG (status.st_mode) && status.st_size <= maxBytes;
+
+    // To the end of what was opened, not to the size at the path: another instance may replace the file meanwhile.
+    for (char chunk[16384]; isWhole;)
+    {
+        const auto count = read (descriptor, chunk, sizeof (chunk));
+
+        if (count < 0 && errno == EINTR)
+            continue;
+
+        if (count <= 0)
+        {
+            isWhole = count == 0;
+            break;
+        }
+
+        if ((juce::int64) contents.getSize() + count > maxBytes)
+            isWhole = false;
+        else
+            contents.append (chunk, (size_t) count);
+    }
+
+    close (descriptor);
+
+    if (! isWhole)
+        contents.reset();
+
+    return isWhole;
+}
+
 bool isReadOnly (const juce::File& file)
 {
     const auto status = statusOf (file);
@@ -368,13 +409,30 @@ bool openUrl (const juce::URL& url)
     return openWithDesktop (url.toString (true));
 }
 
-juce::juce_wchar toLowerCase (juce::juce_wchar character)
+namespace
+{
+/** The C library's case tables for all of Unicode, whatever locale the host has set. */
+locale_t unicodeLocale()
 {
     static const std::unique_ptr<std::remove_pointer_t<locale_t>, void (*) (locale_t)> unicode {
         newlocale (LC_CTYPE_MASK, "C.UTF-8", nullptr), freelocale
     };
 
-    return (juce::juce_wchar) (unicode != nullptr ? towlower_l ((wint_t) character, unicode.get())
-                                                  : towlower ((wint_t) character));
+    return unicode.get();
+}
+} // namespace
+
+juce::juce_wchar toLowerCase (juce::juce_wchar character)
+{
+    const auto locale = unicodeLocale();
+    return (juce::juce_wchar) (locale != nullptr ? towlower_l ((wint_t) character, locale)
+                                                 : towlower ((wint_t) character));
+}
+
+juce::juce_wchar toUpperCase (juce::juce_wchar character)
+{
+    const auto locale = unicodeLocale();
+    return (juce::juce_wchar) (locale != nullptr ? towupper_l ((wint_t) character, locale)
+                                                 : towupper ((wint_t) character));
 }
 } // namespace platform

@@ -77,6 +77,48 @@ bool isRegularFile (const juce::File& file)
     return data && (data->dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
 }
 
+bool readRegularFile (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& contents)
+{
+    contents.reset();
+
+    // A folder cannot be opened this way; a pipe, a console or another device can, and is told apart by its type.
+    auto* const handle =
+        CreateFileW (pathOf (file).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                     nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+
+    LARGE_INTEGER size {};
+    auto isWhole = GetFileType (handle) == FILE_TYPE_DISK && GetFileSizeEx (handle, &size) && size.QuadPart <= maxBytes;
+
+    for (char chunk[16384]; isWhole;)
+    {
+        DWORD count = 0;
+
+        if (! ReadFile (handle, chunk, (DWORD) sizeof (chunk), &count, nullptr))
+        {
+            isWhole = false;
+            break;
+        }
+
+        if (count == 0)
+            break;
+
+        if ((juce::int64) contents.getSize() + (juce::int64) count > maxBytes)
+            isWhole = false;
+        else
+            contents.append (chunk, (size_t) count);
+    }
+
+    CloseHandle (handle);
+
+    if (! isWhole)
+        contents.reset();
+
+    return isWhole;
+}
+
 bool isReadOnly (const juce::File& file)
 {
     const auto data = attributesOf (file);
@@ -183,13 +225,26 @@ bool openUrl (const juce::URL& url)
     return url.launchInDefaultBrowser();
 }
 
-juce::juce_wchar toLowerCase (juce::juce_wchar character)
+namespace
+{
+juce::juce_wchar convertCase (juce::juce_wchar character, DWORD (WINAPI* convert) (LPWSTR, DWORD))
 {
     if (character > WCHAR_MAX)
         return character;
 
     auto unit = (wchar_t) character;
-    CharLowerBuffW (&unit, 1);
+    convert (&unit, 1);
     return unit;
+}
+} // namespace
+
+juce::juce_wchar toLowerCase (juce::juce_wchar character)
+{
+    return convertCase (character, CharLowerBuffW);
+}
+
+juce::juce_wchar toUpperCase (juce::juce_wchar character)
+{
+    return convertCase (character, CharUpperBuffW);
 }
 } // namespace platform

@@ -64,3 +64,22 @@ run_tests() {
 bundle_of() {
     echo "$ROOT/build/$1/plugin/Halvern_artefacts/Release/VST3/Q394 Halvern.vst3"
 }
+
+DISPLAY_PACKAGES=(xvfb xauth openbox x11-utils)
+
+# with_display <command>...: a private X server with a window manager, for as long as the command runs. A JUCE window
+# on a bare server dies with BadAtom.
+with_display() (
+    local number=$((100 + RANDOM % 800))
+    while [[ -e /tmp/.X11-unix/X$number || -e /tmp/.X$number-lock ]]; do number=$((number + 1)); done
+
+    Xvfb ":$number" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
+    local server=$!
+    export DISPLAY=:$number
+    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+    openbox >/dev/null 2>&1 &
+    local manager=$!
+    trap 'kill $manager $server 2>/dev/null; wait $manager $server 2>/dev/null' EXIT
+    sleep 0.5
+    "$@"
+)

@@ -1,7 +1,7 @@
-# Sourced after common.sh: a private Wine for the cross-built programs.
+# Sourced after common.sh: a private Wine for the cross-built programs, and the checks on what they build.
 
 WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest)
-WINE_PACKAGES=(wine wine64)
+WINE_PACKAGES=(wine wine64 python3)
 
 # with_wine <command>...: a prefix links its Documents to $HOME, so both are private. The server stays up meanwhile,
 # which makes a program start ten times sooner.
@@ -16,3 +16,46 @@ with_wine() (
     wineboot --init >/dev/null 2>&1
     "$@"
 )
+
+# check_module <module>: what a Windows host asks of the file, and that it needs nothing that Windows lacks.
+check_module() {
+    local module=$1 exports imports symbol dll
+    exports=$(x86_64-w64-mingw32-objdump -p "$module")
+    for symbol in GetPluginFactory InitDll ExitDll; do
+        grep -qE "\] $symbol\$" <<<"$exports" || fail "$module does not export $symbol"
+    done
+
+    # Every DLL it imports comes with Windows; the compiler's own would have to ship beside it.
+    imports=$(sed -n 's/^\s*DLL Name: //p' <<<"$exports")
+    for dll in $imports; do
+        [[ ${dll,,} =~ ^(advapi32|comdlg32|dxgi|gdi32|imm32|kernel32|msvcrt|ole32|oleaut32|shell32|shlwapi|user32|version|wininet|winmm|ws2_32|wsock32|d2d1|dwrite|d3d11|dwmapi|uxtheme|comctl32|opengl32|setupapi|shcore)\.dll$ ]] ||
+            fail "$module needs $dll, which does not come with Windows"
+    done
+
+    strings -el "$module" | grep -qx FileVersion || fail "$module has no version resource"
+    echo "$module: exports the VST3 entry points, needs only Windows' own DLLs, has a version resource"
+}
+
+# compare_renders <module>: the same sound through the Linux and the Windows build, both in double precision.
+compare_renders() {
+    local module=$1 folder=$ROOT/build/windows/null settings=(Drive=9 Bias=30 "Tube Mismatch=40" Sag=50 Mix=80)
+    mkdir -p "$folder"
+    "$ROOT/build/release/bin/halvern_host" "${settings[@]}" --out "$folder/linux.f64" >/dev/null
+    with_wine wine "$ROOT/build/windows/bin/halvern_host.exe" "${settings[@]}" \
+        --module "$(winepath_of "$module")" --out "$(winepath_of "$folder/windows.f64")" >/dev/null
+    python3 "$ROOT/scripts/null.py" "$folder/linux.f64" "$folder/windows.f64" -160
+}
+
+# winepath_of <path>: the same file as a Windows program names it; Wine maps / to Z:.
+winepath_of() {
+    echo "Z:${1//\//\\}"
+}
+
+# photograph_window <module> <png>: the editor in the cross-built host, on a private display.
+photograph_window() {
+    local module=$1 png=$2
+    with_display with_wine wine "$ROOT/build/windows/bin/halvern_host.exe" --module "$(winepath_of "$module")" \
+        --screenshot "$(winepath_of "$png")" >/dev/null
+    [[ -s $png ]] || fail "The window under Wine left no screenshot"
+    echo "The window under Wine: $png"
+}

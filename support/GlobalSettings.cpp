@@ -17,15 +17,17 @@ constexpr auto valueAttribute = "val";
 constexpr int dotsStyle = 0;
 constexpr int lineStyle = 2;
 
-/** An empty document when the file has none. */
+/** An empty document when there is no file; nullptr when there is one that cannot be read, since writing over it
+    would lose every other setting in it. */
 std::unique_ptr<juce::XmlElement> readSettings()
 {
-    auto root = readGuardedXmlFile (getGlobalSettingsFile());
+    const auto file = getGlobalSettingsFile();
 
-    if (root == nullptr || ! root->getTagName().equalsIgnoreCase (rootTag))
-        root = std::make_unique<juce::XmlElement> (rootTag);
+    if (! file.exists())
+        return std::make_unique<juce::XmlElement> (rootTag);
 
-    return root;
+    auto root = readGuardedXmlFile (file);
+    return root != nullptr && root->getTagName().equalsIgnoreCase (rootTag) ? std::move (root) : nullptr;
 }
 
 /** Of several entries with one key, the last counts. */
@@ -77,19 +79,28 @@ juce::File getGlobalSettingsFile()
 std::optional<juce::String> readGlobalSetting (juce::StringRef key)
 {
     const auto root = readSettings();
+    const auto* entry = root != nullptr ? findEntry (*root, key) : nullptr;
 
-    if (const auto* entry = findEntry (*root, key))
-        return entry->getStringAttribute (valueAttribute);
+    if (entry == nullptr)
+        return std::nullopt;
 
-    return std::nullopt;
+    // The framework's settings writer stores a value that is itself XML as a child element.
+    if (const auto* child = entry->getFirstChildElement())
+        return child->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+
+    return entry->getStringAttribute (valueAttribute);
 }
 
 bool writeGlobalSetting (juce::StringRef key, const juce::String& value)
 {
     const auto root = readSettings();
+
+    if (root == nullptr)
+        return false;
+
     auto* entry = findEntry (*root, key);
 
-    if (entry != nullptr && entry->compareAttribute (valueAttribute, value))
+    if (entry != nullptr && entry->getNumChildElements() == 0 && entry->compareAttribute (valueAttribute, value))
         return true;
 
     if (entry == nullptr)
@@ -98,6 +109,7 @@ bool writeGlobalSetting (juce::StringRef key, const juce::String& value)
         entry->setAttribute (keyAttribute, juce::String (key));
     }
 
+    entry->deleteAllChildElements();
     entry->setAttribute (valueAttribute, value);
     return writeXmlFileSafely (getGlobalSettingsFile(), *root);
 }

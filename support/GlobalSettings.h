@@ -24,7 +24,8 @@ juce::File getGlobalSettingsFile();
 /** Nothing when the file is missing or unreadable, or lacks the key. */
 std::optional<juce::String> readGlobalSetting (juce::StringRef key);
 
-/** Stores one value and keeps the others. True when the file holds the value afterwards; else it is as it was. */
+/** Stores one value and keeps the others. True when the file holds the value afterwards; else it is as it was. A file
+    that is there but cannot be read is never written over, since that would lose the other values in it. */
 bool writeGlobalSetting (juce::StringRef key, const juce::String& value);
 
 //==============================================================================

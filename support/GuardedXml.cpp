@@ -83,29 +83,8 @@ juce::String decodeUtf16 (std::string_view bytes, bool isBigEndian)
 /** Empty when the file is unreadable. */
 juce::MemoryBlock readBoundedFile (const juce::File& file)
 {
-    if (! platform::isRegularFile (file))
-        return {};
-
-    // To the end of what was opened, not to the size at the path: another instance may replace the file meanwhile.
-    juce::FileInputStream stream (file);
     juce::MemoryBlock bytes;
-
-    if (stream.failedToOpen() || stream.getTotalLength() > maxXmlFileBytes)
-        return {};
-
-    char chunk[16384];
-
-    while (const auto count = stream.read (chunk, (int) sizeof (chunk)))
-    {
-        if (count < 0 || (juce::int64) bytes.getSize() + count > maxXmlFileBytes)
-            return {};
-
-        bytes.append (chunk, (size_t) count);
-    }
-
-    if (stream.getStatus().failed())
-        return {};
-
+    platform::readRegularFile (file, maxXmlFileBytes, bytes);
     return bytes;
 }
 } // namespace

@@ -11,10 +11,20 @@ constexpr auto temporaryMarker = "_temp";
 
 juce::File unusedTemporaryFor (const juce::File& target)
 {
+    // Most file systems allow 255 bytes a name; a target with a name near that still gets a temporary file.
+    constexpr int longestName = 255;
+    constexpr int mostDigits = 8;
+    const auto extension = target.getFileExtension();
+    const auto room =
+        longestName - (int) (std::string_view (temporaryMarker).size() + mostDigits + extension.getNumBytesAsUTF8());
+    auto base = target.getFileNameWithoutExtension();
+
+    while (base.isNotEmpty() && (int) base.getNumBytesAsUTF8() > room)
+        base = base.dropLastCharacters (1);
+
     for (std::random_device random;;)
     {
-        const auto name = target.getFileNameWithoutExtension() + temporaryMarker
-                          + juce::String::toHexString ((juce::uint32) random()) + target.getFileExtension();
+        const auto name = base + temporaryMarker + juce::String::toHexString ((juce::uint32) random()) + extension;
 
         if (auto candidate = platform::childOf (target.getParentDirectory(), name); ! candidate.exists())
             return candidate;

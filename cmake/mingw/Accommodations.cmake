@@ -23,3 +23,22 @@ if(HALVERN_BUILD_TESTS)
     set(INSTALL_GTEST OFF)
     add_subdirectory(/usr/src/googletest "${PROJECT_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL SYSTEM)
 endif()
+
+# The version resource that Windows shows in a file's properties, and that installers and hosts read. JUCE 7 gives
+# one only to applications, so the VST3 gets it here once plugin/ has defined it. A custom command would only serve
+# targets of its own folder; a custom target serves them all.
+enable_language(RC)
+function(halvern_add_version_resource)
+    if(NOT TARGET Halvern_VST3)
+        return()
+    endif()
+    get_target_property(library_code Halvern JUCE_GENERATED_SOURCES_DIRECTORY)
+    set(rc_file "${library_code}/resources.rc")
+    add_custom_target(Halvern_version_resource
+        COMMAND juce::juceaide rcfile "$<TARGET_PROPERTY:Halvern,JUCE_INFO_FILE>" "${rc_file}"
+        BYPRODUCTS "${rc_file}"
+        VERBATIM)
+    target_sources(Halvern_VST3 PRIVATE "${rc_file}")
+    add_dependencies(Halvern_VST3 Halvern_version_resource)
+endfunction()
+cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL halvern_add_version_resource)

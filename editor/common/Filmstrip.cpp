@@ -99,6 +99,16 @@ const Sprite& Filmstrip::scaledFrame (int index, juce::Rectangle<float> physical
 
 Filmstrip loadFilmstrip (const void* data, int size, int frameCount)
 {
+    if (data == nullptr || size <= 0)
+        return {};
+
     juce::MemoryInputStream png (data, static_cast<size_t> (size), false);
-    return { juce::PNGImageFormat().decodeImage (png), frameCount };
+    juce::PNGImageFormat format;
+
+    // The framework's decoder, over the system's libpng, does not survive data that is no PNG at all.
+    if (! format.canUnderstand (png))
+        return {};
+
+    png.setPosition (0);
+    return { format.decodeImage (png), frameCount };
 }

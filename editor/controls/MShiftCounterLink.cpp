@@ -2,15 +2,22 @@
 
 #include "editor/controls/Q394Slider.h"
 
+namespace
+{
+/** The other knob goes the opposite way. */
+constexpr float counterRatio = -1.0f;
+} // namespace
+
 MShiftCounterLink::MShiftCounterLink (Q394Slider& first, Q394Slider& second)
-    : firstToSecond (first, second.getParameter()),
-      secondToFirst (second, first.getParameter())
+    : firstToSecond (first, second.getParameter(), counterRatio),
+      secondToFirst (second, first.getParameter(), counterRatio)
 {
 }
 
-MShiftCounterLink::Link::Link (juce::Slider& dragged, juce::RangedAudioParameter* linked)
+MShiftCounterLink::Link::Link (juce::Slider& dragged, juce::RangedAudioParameter* linked, float linkRatio)
     : slider (dragged),
-      parameter (linked)
+      parameter (linked),
+      ratio (linkRatio)
 {
     slider.onDragStart = [this] { begin(); };
     slider.onValueChange = [this] { follow(); };
@@ -33,7 +40,10 @@ void MShiftCounterLink::Link::begin()
     if (parameter == nullptr || ! held.isShiftDown() || ! held.isLeftButtonDown() || ! slider.isMouseButtonDown())
         return;
 
-    start = Start { slider.getValue(), parameter->convertFrom0to1 (parameter->getValue()) };
+    const auto& range = parameter->getNormalisableRange();
+    const auto linkedValue =
+        range.snapToLegalValue (range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parameter->getValue())));
+    start = Start { slider.getValue(), linkedValue };
     parameter->beginChangeGesture();
 }
 
@@ -42,8 +52,10 @@ void MShiftCounterLink::Link::follow()
     if (! start)
         return;
 
+    const auto& range = parameter->getNormalisableRange();
     const auto moved = static_cast<float> (slider.getValue() - start->sliderValue);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (start->linkedValue - moved));
+    const auto wanted = juce::jlimit (range.start, range.end, start->linkedValue + moved * ratio);
+    parameter->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue (wanted)));
 }
 
 void MShiftCounterLink::Link::end()

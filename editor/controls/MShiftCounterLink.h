@@ -7,7 +7,8 @@
 class Q394Slider;
 
 /** Couples two knobs of one unit: while one is dragged with Shift held, the other's parameter moves as far the opposite
-    way, in a gesture of its own. It takes over the knobs' drag and value callbacks, and must go before they do. */
+    way, in a gesture of its own, and stops at the end of its range. It takes over the knobs' drag and value callbacks,
+    and must go before they do: going, it ends a linked gesture that is still open. */
 class MShiftCounterLink
 {
 public:
@@ -18,7 +19,8 @@ private:
     class Link
     {
     public:
-        Link (juce::Slider& dragged, juce::RangedAudioParameter* linked);
+        /** The linked parameter moves `ratio` times as far as the knob, in plain units. */
+        Link (juce::Slider& dragged, juce::RangedAudioParameter* linked, float ratio);
         ~Link();
 
     private:
@@ -34,6 +36,7 @@ private:
 
         juce::Slider& slider;
         juce::RangedAudioParameter* parameter;
+        float ratio;
 
         /** Set while a linked drag, and so the gesture on the parameter, is under way. */
         std::optional<Start> start;

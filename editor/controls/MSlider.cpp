@@ -27,3 +27,13 @@ bool MSlider::hitTest (int x, int y)
 {
     return ! knobArea || knobArea->contains ({ x, y }, getLocalBounds()) || labelArea.contains (x, y);
 }
+
+double MSlider::snapValue (double attemptedValue, DragMode)
+{
+    // An attachment that sets the range from its parameter would otherwise take the step away.
+    if (const auto step = static_cast<double> (fixedInterval);
+        fixedInterval != -1.0f && ! juce::approximatelyEqual (step, getInterval()))
+        setRange (getMinimum(), getMaximum(), step);
+
+    return attemptedValue;
+}

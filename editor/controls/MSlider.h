@@ -15,6 +15,10 @@ public:
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseDoubleClick (const juce::MouseEvent&) override;
     bool hitTest (int x, int y) override;
+    double snapValue (double attemptedValue, DragMode) override;
+
+    /** A step that the range is given again whenever it has another; -1 for none. */
+    float fixedInterval = -1.0f;
 
 protected:
     /** Without a knob area the whole bounds take the mouse. */

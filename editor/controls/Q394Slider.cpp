@@ -53,7 +53,8 @@ Q394Slider::Q394Slider (juce::AudioProcessorValueTreeState& parameters, const ju
 
 Q394Slider::~Q394Slider()
 {
-    if (isInGesture && parameter != nullptr)
+    // A window closed in the middle of a drag never sees the release.
+    for (; openGestures > 0 && parameter != nullptr; --openGestures)
         parameter->endChangeGesture();
 
     setLookAndFeel (nullptr);
@@ -70,6 +71,12 @@ void Q394Slider::setUpValueLabel()
     valueLabel.setEditable (true, false, false);
     valueLabel.setWantsKeyboardFocus (false);
     valueLabel.onTextChange = [this] { applyTypedText(); };
+    valueLabel.onEditorShow = [this]
+    {
+        // The number stays where it was shown.
+        if (auto* field = valueLabel.getCurrentTextEditor())
+            field->setJustification (juce::Justification::centred);
+    };
     addChildComponent (valueLabel);
 }
 
@@ -97,7 +104,7 @@ void Q394Slider::setValueWithGesture (double newValue)
     // Gestures must not nest: during a drag the change is part of that one.
     std::optional<ScopedDragNotification> gesture;
 
-    if (! isInGesture)
+    if (! isInGesture())
         gesture.emplace (*this);
 
     setValue (newValue, juce::sendNotificationSync);
@@ -148,9 +155,9 @@ void Q394Slider::valueChanged()
     }
 }
 
-double Q394Slider::snapValue (double attemptedValue, DragMode)
+double Q394Slider::snapValue (double attemptedValue, DragMode mode)
 {
-    return std::isfinite (attemptedValue) ? attemptedValue : getValue();
+    return std::isfinite (attemptedValue) ? MSlider::snapValue (attemptedValue, mode) : getValue();
 }
 
 void Q394Slider::mouseEnter (const juce::MouseEvent& event)
@@ -177,10 +184,23 @@ void Q394Slider::mouseDown (const juce::MouseEvent& event)
 
 void Q394Slider::mouseDoubleClick (const juce::MouseEvent& event)
 {
-    MSlider::mouseDoubleClick (event);
+    if (wasPressTaken() || ! isEnabled())
+        return;
 
-    if (onShiftDoubleClick && event.mods.isShiftDown() && ! wasPressTaken())
+    returnToDefault();
+
+    if (onShiftDoubleClick && event.mods.isShiftDown())
         onShiftDoubleClick();
+}
+
+void Q394Slider::returnToDefault()
+{
+    const auto target = getDoubleClickReturnValue();
+
+    // The framework calls this after the second release, so the change is a gesture of its own; within a press it
+    // joins the press's gesture instead of nesting one.
+    if (isDoubleClickReturnEnabled() && target >= getMinimum() && target <= getMaximum())
+        setValueWithGesture (target);
 }
 
 void Q394Slider::paintOverChildren (juce::Graphics& g)

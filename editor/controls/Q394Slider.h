@@ -50,14 +50,16 @@ public:
     void paintOverChildren (juce::Graphics&) override;
     void resized() override;
     void valueChanged() override;
-    void startedDragging() override { isInGesture = true; }
-    void stoppedDragging() override { isInGesture = false; }
+    void startedDragging() override { ++openGestures; }
+    void stoppedDragging() override { --openGestures; }
     double snapValue (double attemptedValue, DragMode) override;
 
 private:
     void setUpValueLabel();
     void showValueText();
     void applyTypedText();
+    void returnToDefault();
+    bool isInGesture() const { return openGestures > 0; }
 
     LAFs::SliderLAF look;
     juce::RangedAudioParameter* parameter;
@@ -67,6 +69,8 @@ private:
     std::optional<std::uint32_t> lastChange;
     float dragScale = 0.0f;
     bool highlighted = false;
-    bool isInGesture = false;
+
+    /** Begun and not yet ended, through the attachment, by this knob. */
+    int openGestures = 0;
     std::optional<juce::SliderParameterAttachment> attachment;
 };

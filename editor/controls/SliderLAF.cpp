@@ -1,5 +1,6 @@
 #include "editor/controls/SliderLAF.h"
 
+#include "editor/common/SharedPalette.h"
 #include "editor/controls/Shapes.h"
 
 namespace LAFs
@@ -14,6 +15,11 @@ SliderLAF::SliderLAF (Filmstrip knobFrames, Origin arcOrigin) : frames (std::mov
     setColour (juce::Slider::rotarySliderOutlineColourId, juce::Colour (0xff2b2822));
     setColour (juce::Slider::thumbColourId, juce::Colour (0xff3a362f));
     setColour (juce::Slider::rotarySliderFillColourId, juce::Colour (0xffd8d2c0));
+
+    // The field that a value is typed into takes the house colours, not the framework's blue.
+    setColour (juce::CaretComponent::caretColourId, sharedPalette().accentBright);
+    setColour (juce::TextEditor::highlightColourId, sharedPalette().textHighlight);
+    setColour (juce::TextEditor::highlightedTextColourId, sharedPalette().textPrimary);
 }
 
 void SliderLAF::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float proportion,

@@ -244,12 +244,17 @@ public:
                "on black the levels match.";
     }
 
-    std::optional<float> calibrationForClick (const juce::MouseEvent& event, float currentDbfs) const override
+    std::optional<float> calibrationForClick (const juce::MouseEvent& event,
+                                              std::optional<float> currentDbfs) const override
     {
+        // Stepping needs to know where it starts.
+        if (! currentDbfs)
+            return std::nullopt;
+
         constexpr auto count = layout::vu::calDbfs.size();
         auto index = count - 1;
 
-        while (index > 0 && ! isCalibration (index, currentDbfs))
+        while (index > 0 && ! isCalibration (index, *currentDbfs))
             --index;
 
         return layout::vu::calDbfs[(index + (event.mods.isRightButtonDown() ? count - 1 : 1)) % count];

@@ -109,7 +109,7 @@ public:
                "levels match.";
     }
 
-    std::optional<float> calibrationForClick (const juce::MouseEvent& event, float) const override
+    std::optional<float> calibrationForClick (const juce::MouseEvent& event, std::optional<float>) const override
     {
         // The frames overlap where they glow; only the jewel in the middle takes the click.
         constexpr float glowMargin = 16.0f;

@@ -51,7 +51,9 @@ void ScopeAnalysis::followPeak()
     if (peak <= quietestPeak)
         return;
 
-    const auto target = std::clamp (targetPeak / peak, lowestGain, highestGain);
+    // The peak of a sine along the diagonal, over its length: close to the peak itself.
+    const auto target =
+        std::clamp (targetPeak / std::max (quietestPeak, peak * 0.70710677f * 1.4142f), lowestGain, highestGain);
 
     if (gain <= 0.0f)
         gain = target;

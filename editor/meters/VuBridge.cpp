@@ -72,7 +72,8 @@ void VuBridge::mouseUp (const juce::MouseEvent& event)
 
 void VuBridge::clickCalibration (const juce::MouseEvent& event)
 {
-    const auto chosen = look->calibrationForClick (event, readCalibration());
+    const auto chosen = look->calibrationForClick (
+        event, sources.getCalibration ? std::optional (sources.getCalibration()) : std::nullopt);
 
     if (chosen && sources.setCalibration)
         sources.setCalibration (*chosen);

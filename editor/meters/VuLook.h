@@ -50,8 +50,10 @@ public:
     virtual Area areaAt (juce::Point<float>) const = 0;
     virtual const char* helpFor (Area) const = 0;
 
-    /** The calibration that a click in Area::calibration asks for, if any. */
-    virtual std::optional<float> calibrationForClick (const juce::MouseEvent&, float currentDbfs) const = 0;
+    /** The calibration that a click in Area::calibration asks for, if any. `currentDbfs` is empty when the bridge
+        cannot read the calibration. */
+    virtual std::optional<float> calibrationForClick (const juce::MouseEvent&,
+                                                      std::optional<float> currentDbfs) const = 0;
 };
 
 std::unique_ptr<VuLook> makeDrawnVuLook (juce::Component& bridge);

@@ -223,10 +223,7 @@ void SignalChain::rotate (int count)
 void SignalChain::runEngine (int count, bool mono)
 {
     auto& [left, right] = workBuffer;
-    engine.process (left.data(), mono ? left.data() : right.data(), count);
-
-    if (mono)
-        std::copy_n (left.data(), count, right.data());
+    engine.process (left.data(), right.data(), count, mono);
 }
 
 void SignalChain::mixInDry (int count)

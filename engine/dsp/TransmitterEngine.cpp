@@ -9,13 +9,19 @@ namespace
 constexpr double twoPi = 2.0 * std::numbers::pi;
 constexpr double pilotHertz = 25.0, pilotAmplitude = 0.05;
 constexpr double defaultRampMs = 5.0;
+
+/** Host samples within which every filter on the way up and down forgets its input: 99 and 24 going up, 25 and 100
+    coming down at four times the rate, with room to spare.
+*/
+constexpr int filterMemory = 512;
 } // namespace
 
 TransmitterEngine::TransmitterEngine (q394::core::TransmitterStage* carrierStage, Readouts& published,
                                       const Kernels& kernelSet)
     : stage (carrierStage),
       readouts (published),
-      kernels (kernelSet)
+      kernels (kernelSet),
+      samplesAlike (filterMemory)
 {
     // The decoder divides by these to the end of a chunk's last vector.
     depthTrack.fill (1.0);
@@ -71,11 +77,14 @@ void TransmitterEngine::reset()
     resetCarrier();
     leftOversampler.clear();
     rightOversampler.clear();
+    samplesAlike = filterMemory; // both sides remember the same silence
 }
 
-void TransmitterEngine::process (double* left, double* right, int count)
+void TransmitterEngine::process (double* left, double* right, int count, bool mono)
 {
-    const bool skipRight = right == left;
+    const bool alike = mono && std::equal (left, left + count, right);
+    const bool skipRight = alike && samplesAlike >= filterMemory;
+    samplesAlike = alike ? std::min (samplesAlike + count, filterMemory) : 0;
 
     // The channels were the same meanwhile, so the left filters hold what the right ones missed.
     if (rightWasSkipped && ! skipRight)
@@ -90,7 +99,10 @@ void TransmitterEngine::process (double* left, double* right, int count)
     processAtOversampledRate (scratchLeft, skipRight ? scratchLeft : scratchRight, count * leftOversampler.factor());
     leftOversampler.decimate (kernels, scratchLeft, left, count);
 
-    if (! skipRight)
+    // A mono carrier has no quadrature, so both channels decode to the same samples.
+    if (skipRight)
+        std::copy_n (left, count, right);
+    else
         rightOversampler.decimate (kernels, scratchRight, right, count);
 }
 

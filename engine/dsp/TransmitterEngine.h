@@ -23,8 +23,13 @@ public:
     void prepare (double sampleRate);
     void reset();
 
-    /** Works in place on 1 to maxChunk samples. Passing one buffer as both channels halves the filters' work. */
-    void process (double* left, double* right, int count);
+    /** Works in place on 1 to maxChunk samples.
+
+        On a mono track, once the right channel has carried the same samples as the left for longer than the filters
+        remember, the right filters would only repeat the left ones: then only the left ones run, which halves the
+        filters' work, and the right channel gets a copy of the result.
+    */
+    void process (double* left, double* right, int count, bool mono);
 
     /** In host samples. */
     int latency() const { return leftOversampler.latency(); }
@@ -48,4 +53,5 @@ private:
     double pilotIncrement = 0.0, encoderPhase = 0.0, decoderPhase = 0.0;
     bool pilotOn = true, exciterSaturation = false;
     bool rightWasSkipped = false;
+    int samplesAlike; ///< host samples for which the right input has matched the left on a mono track
 };

@@ -63,7 +63,10 @@ void ConfirmOverlay::paint (juce::Graphics& g)
 void ConfirmOverlay::resized()
 {
     const auto box = getBoxBounds();
-    auto row = box.withTop (box.getBottom() - buttonRowHeight (box)).reduced (sideMargin (box), 0);
+    // Half a side margin below the buttons, so that they stand inside the box rather than on its edge.
+    auto row = box.withTop (box.getBottom() - buttonRowHeight (box))
+                   .reduced (sideMargin (box), 0)
+                   .withTrimmedBottom (sideMargin (box) / 2);
     const auto gap = roundHalfEven (0.04 * row.getWidth());
 
     cancelButton.setBounds (row.removeFromRight (row.getWidth() / 2 - gap / 2));

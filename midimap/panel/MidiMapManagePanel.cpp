@@ -28,7 +28,7 @@ struct Column
 {
     ColumnId id;
     const char* title;
-    int minimumWidth;
+    int width, minimumWidth;
     double shareOfWidth;
     int flags;
 };
@@ -37,11 +37,11 @@ constexpr int sorting = Header::visible | Header::sortable;
 constexpr int informative = Header::visible | Header::draggable | Header::appearsOnColumnMenu;
 
 constexpr std::array<Column, 5> columns { {
-    { nameColumn, "Parameter", 120, 0.42, sorting },
-    { controllerColumn, "MIDI CC", 60, 0.14, sorting },
-    { channelColumn, "Channel", 60, 0.14, informative },
-    { modeColumn, "Mode", 60, 0.16, informative },
-    { clearColumn, "", 60, 0.14, informative },
+    { nameColumn, "Parameter", 260, 120, 0.42, sorting },
+    { controllerColumn, "MIDI CC", 80, 60, 0.14, sorting | Header::sortedForwards },
+    { channelColumn, "Channel", 70, 60, 0.14, informative },
+    { modeColumn, "Mode", 90, 60, 0.16, informative },
+    { clearColumn, "", 70, 60, 0.14, informative },
 } };
 
 juce::String controllerText (const MidiMapRow& row)
@@ -70,6 +70,9 @@ MidiMapManagePanel::MidiMapManagePanel (MidiMap& map, const juce::AudioProcessor
     addChildComponent (confirmOverlay);
 
     setLookAndFeel (&panelLaf);
+
+    // So that the panel, not the search box, takes the focus when it opens, and the search box shows its hint.
+    setWantsKeyboardFocus (true);
     refresh();
 }
 
@@ -81,8 +84,7 @@ MidiMapManagePanel::~MidiMapManagePanel()
 void MidiMapManagePanel::setUpTable()
 {
     for (const auto& column : columns)
-        table.getHeader().addColumn (column.title, column.id, column.minimumWidth, column.minimumWidth, -1,
-                                     column.flags);
+        table.getHeader().addColumn (column.title, column.id, column.width, column.minimumWidth, -1, column.flags);
 
     table.getHeader().setSortColumnId (controllerColumn, true);
     table.setModel (this);
@@ -114,6 +116,9 @@ void MidiMapManagePanel::refresh()
 {
     rebuildRows();
     applyFilter();
+
+    // The hint for an empty map is painted over the children.
+    repaint();
 }
 
 void MidiMapManagePanel::rebuildRows()
@@ -172,7 +177,11 @@ void MidiMapManagePanel::askConfirm (const juce::String& message, std::function<
         refresh();
     };
 
+    confirmOverlay.setBounds (getLocalBounds());
     confirmOverlay.setVisible (true);
+    confirmOverlay.toFront (false);
+    confirmOverlay.resized();
+    confirmOverlay.repaint();
 }
 
 void MidiMapManagePanel::visibilityChanged()

@@ -81,7 +81,7 @@ public:
 
     void moveInto (BankIndex& index)
     {
-        std::erase_if (known, [] (const BankEntry& entry) { return entry.path.isEmpty(); });
+        const auto removed = std::erase_if (known, [] (const BankEntry& entry) { return entry.path.isEmpty(); });
         std::ranges::stable_sort (fresh, comesBefore);
 
         index.entries.reserve (known.size() + fresh.size());
@@ -89,12 +89,21 @@ public:
                     std::make_move_iterator (fresh.begin()), std::make_move_iterator (fresh.end()),
                     std::back_inserter (index.entries), comesBefore);
 
-        index.indexByPath.reserve (index.entries.size());
+        // The same paths in the same places: the previous map, hashes and all, serves again.
+        if (removed == 0 && fresh.empty())
+        {
+            index.indexByPath = previous.indexByPath;
+        }
+        else
+        {
+            index.indexByPath.reserve (index.entries.size());
 
-        for (size_t i = 0; i < index.entries.size(); ++i)
-            index.indexByPath.emplace (index.entries[i].path, (int) i);
+            for (size_t i = 0; i < index.entries.size(); ++i)
+                index.indexByPath.emplace (index.entries[i].path, (int) i);
+        }
 
         index.unreadCount = unreadCount;
+        index.readCount = scanReadBudget - readsLeft;
     }
 
 private:

@@ -18,12 +18,21 @@ struct BankEntry
     bool readable = false;
 };
 
+/** The framework's 64-bit hash of a path. Deliberately not noexcept: the standard map then keeps each key's hash beside
+    it, and a lookup compares hashes before it compares paths of a hundred characters, instead of hashing every key
+    it passes. */
+struct BankPathHash
+{
+    size_t operator() (const juce::String& path) const { return (size_t) path.hashCode64(); }
+};
+
 /** A snapshot of the bank. Filled by one thread, and never changed once it is shared. */
 struct BankIndex
 {
     std::vector<BankEntry> entries; ///< by path, numbers by value, ignoring case
-    std::unordered_map<juce::String, int> indexByPath;
+    std::unordered_map<juce::String, int, BankPathHash> indexByPath;
     int unreadCount = 0;
+    int readCount = 0; ///< files this pass parsed; those it took from the previous index cost nothing
     juce::int64 fingerprint = 0;
 };
 

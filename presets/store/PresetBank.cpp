@@ -24,11 +24,18 @@ int comparePieces (const juce::StringArray& a, const juce::StringArray& b)
     return a.size() - b.size();
 }
 
-/** False for what either system would read as a path of its own: a root, a drive, a network path. */
+/** False for what either system would read as a path of its own (a root, a drive, a network path, a stream of a
+    file) and for what no name may hold. */
 bool canBeKey (const juce::String& key)
 {
-    return key.isNotEmpty() && ! key.startsWith ("..") && ! key.startsWithChar ('/') && key[1] != ':'
-           && ! key.containsChar ('\\') && ! hasControlCharacter (key);
+    return key.isNotEmpty() && ! key.startsWith ("..") && ! key.startsWithChar ('/') && ! key.containsAnyOf ("\\:")
+           && ! hasControlCharacter (key);
+}
+
+/** ".", "..", and what Windows reads as one of them, since it drops trailing dots and spaces. */
+bool isDotPiece (const juce::String& piece)
+{
+    return piece.isNotEmpty() && piece.containsOnly (". ");
 }
 
 bool isSpeltOnDiskAs (const juce::File& file)
@@ -101,7 +108,11 @@ juce::String bankRelativeKey (const juce::File& file)
     const auto key = file.getFullPathName()
                          .substring (bank.getFullPathName().length() + 1)
                          .replaceCharacter (juce::File::getSeparatorChar(), '/');
-    return canBeKey (key) ? key : juce::String();
+    const auto pieces = juce::StringArray::fromTokens (key, "/", "");
+    const auto isPlain = std::none_of (pieces.begin(), pieces.end(),
+                                       [] (const auto& piece) { return piece.isEmpty() || isDotPiece (piece); });
+
+    return isPlain && canBeKey (key) ? key : juce::String();
 }
 
 juce::File fileFromBankKey (const juce::String& key)
@@ -118,7 +129,7 @@ juce::File fileFromBankKey (const juce::String& key)
 
         if (piece == ".." && ! pieces.isEmpty())
             pieces.remove (pieces.size() - 1);
-        else if (piece.containsOnly (". ")) // Windows drops trailing dots and spaces, so ".. " climbs too
+        else if (isDotPiece (piece))
             return {};
         else
             pieces.add (piece);

@@ -8,6 +8,7 @@
 #include "support/GuardedXml.h"
 #include "support/SafeWrite.h"
 #include "support/Strings.h"
+#include "support/WholeNumber.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -55,6 +56,17 @@ std::unique_ptr<juce::XmlElement> loadPresetRoot (const juce::File& file)
 {
     auto root = loadPresetXml (file);
     return root != nullptr && hasTag (*root, xmlTag::root) ? std::move (root) : nullptr;
+}
+
+/** As C reads a number: a sign is allowed, and the first other character ends it. */
+int formatNumberOf (const juce::XmlElement& root)
+{
+    if (! root.hasAttribute (formatAttribute))
+        return currentFormat;
+
+    return (int) std::clamp (readWholeNumber (root.getStringAttribute (formatAttribute)),
+                             (juce::int64) std::numeric_limits<int>::min(),
+                             (juce::int64) std::numeric_limits<int>::max());
 }
 
 void readParam (const juce::XmlElement& element, PresetRecord& record)
@@ -152,7 +164,7 @@ bool readPresetFile (const juce::File& file, PresetRecord& record)
         return false;
 
     record = {};
-    record.formatVersion = root->getIntAttribute (formatAttribute, currentFormat);
+    record.formatVersion = formatNumberOf (*root);
     record.name =
         file.getFileName().lastIndexOfChar ('.') > 0 ? file.getFileNameWithoutExtension() : file.getFileName();
 

@@ -1,5 +1,6 @@
 #include "presets/store/PresetNames.h"
 
+#include "platform/Platform.h"
 #include "support/Strings.h"
 #include "support/TextConstants.h"
 
@@ -145,7 +146,10 @@ juce::String checkDescriptionLength (const juce::String& description)
 
 juce::String capitaliseFirst (const juce::String& text)
 {
-    return text.substring (0, 1).toUpperCase() + text.substring (1);
+    if (text.isEmpty())
+        return text;
+
+    return juce::String::charToString (platform::toUpperCase (text[0])) + text.substring (1);
 }
 
 bool hasControlCharacter (const juce::String& text)

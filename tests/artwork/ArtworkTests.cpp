@@ -1,4 +1,5 @@
 #include "editor/common/Layout.h"
+#include "editor/meters/VuBallistics.h"
 
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>
@@ -165,6 +166,34 @@ TEST (Artwork, VuNeedlesStandOnEveryNumberedMark)
         {
             SCOPED_TRACE (testing::Message() << needle << " at " << vu << " VU");
             expectOnMark (background, meter, std::pow (10.0f, vu / 20) / layout::vu::fullScaleGain);
+        }
+    }
+}
+
+TEST (Artwork, ASineAtTheCalibrationLevelSwingsBothNeedlesOntoZeroVu)
+{
+    const auto background = load ("_Q394_background");
+    const auto box = layout::vu::needles;
+
+    for (const auto cal : layout::vu::calDbfs)
+    {
+        // A sine that peaks at the CAL level, after three seconds of the needle's own ballistics.
+        const auto rms = std::pow (10.0f, cal / 20.0f) / std::sqrt (2.0f);
+        VuNeedle needle;
+
+        for (int tick = 0; tick < 90; ++tick)
+            vuBallistics (rms, cal, needle);
+
+        // The frame of the 0 VU mark, not of a neighbouring one.
+        const auto frameOf = [] (float position) { return juce::roundToInt (position * (layout::frames::needle - 1)); };
+        EXPECT_EQ (frameOf (needle.position), frameOf (vuScalePosition (0.0f))) << cal;
+
+        for (const auto* strip : { "Q394_needle_VU_IN", "Q394_needle_VU_OUT" })
+        {
+            SCOPED_TRACE (testing::Message() << strip << " at CAL " << cal);
+            const Instrument meter { load (strip), cornerOf (layout::window.vuMeter) + cornerOf (box),
+                                     juce::Point (box.w / 2, box.h).toFloat() };
+            expectOnMark (background, meter, needle.position);
         }
     }
 }

@@ -1,10 +1,12 @@
 #include "engine/dsp/SignalChain.h"
+#include "tests/dsp/PlainChain.h"
 
 #include <gtest/gtest.h>
 
 #include <complex>
 #include <memory>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace
@@ -12,6 +14,8 @@ namespace
 constexpr int sampleRate = 48000, length = 2 * sampleRate, measured = sampleRate / 10;
 constexpr double radiansPerSample = 2.0 * std::numbers::pi * 1000.0 / sampleRate;
 
+/** Song position 0, mono, 48 kHz. */
+template <typename Chain>
 std::vector<double> renderSine (const ChainControls& controls, double amplitude)
 {
     std::vector<double> audio (length);
@@ -20,9 +24,11 @@ std::vector<double> renderSine (const ChainControls& controls, double amplitude)
         audio[i] = amplitude * std::sin (radiansPerSample * i);
 
     double* const channel = audio.data();
-    const auto chain = std::make_unique<SignalChain>();
+    const auto chain = std::make_unique<Chain>();
     chain->prepare (sampleRate, 512, controls);
-    chain->process (&channel, 1, length, controls, {});
+    HostPosition start;
+    start.timeInSeconds = 0.0;
+    chain->process (&channel, 1, length, controls, start);
     return audio;
 }
 
@@ -54,24 +60,29 @@ TEST (Valves, GiveTheGainAndDistortionTheyWereChosenFor)
                              { { .drive = 12.0 }, -6.0, -3.23, 19.22, -24.4 },
                              { { .sag = 100.0 }, -1.0, -1.06, 0.10, {} } };
 
-    for (const auto& figure : figures)
-    {
-        SCOPED_TRACE (&figure - figures);
-        const double amplitude = std::pow (10.0, figure.inputDb / 20.0);
-        const auto audio = renderSine (figure.controls, amplitude);
-        const double fundamental = harmonic (audio, 1);
-        double distortion = 0.0;
-
-        for (int number = 2; number <= 20; ++number)
-            distortion = std::hypot (distortion, harmonic (audio, number));
-
-        // The figures are given to two decimals, which for the smallest is coarser than 2 %.
-        EXPECT_NEAR (100.0 * distortion / fundamental, figure.thdPercent, std::max (0.02 * figure.thdPercent, 0.005));
-        EXPECT_NEAR (20.0 * std::log10 (fundamental / amplitude), figure.gainDb, 0.05);
-
-        if (figure.secondHarmonicDb.has_value())
+    // The figures describe the plain model; the shipped path must give them too.
+    for (const bool throughModel : { true, false })
+        for (const auto& figure : figures)
         {
-            EXPECT_NEAR (20.0 * std::log10 (harmonic (audio, 2) / fundamental), *figure.secondHarmonicDb, 0.05);
+            SCOPED_TRACE (std::string (throughModel ? "model, figure " : "shipped, figure ")
+                          + std::to_string (&figure - figures));
+            const double amplitude = std::pow (10.0, figure.inputDb / 20.0);
+            const auto audio = throughModel ? renderSine<plain::Chain> (figure.controls, amplitude)
+                                            : renderSine<SignalChain> (figure.controls, amplitude);
+            const double fundamental = harmonic (audio, 1);
+            double distortion = 0.0;
+
+            for (int number = 2; number <= 20; ++number)
+                distortion = std::hypot (distortion, harmonic (audio, number));
+
+            // The figures are given to two decimals, which for the smallest is coarser than 2 %.
+            EXPECT_NEAR (100.0 * distortion / fundamental, figure.thdPercent,
+                         std::max (0.02 * figure.thdPercent, 0.005));
+            EXPECT_NEAR (20.0 * std::log10 (fundamental / amplitude), figure.gainDb, 0.05);
+
+            if (figure.secondHarmonicDb.has_value())
+            {
+                EXPECT_NEAR (20.0 * std::log10 (harmonic (audio, 2) / fundamental), *figure.secondHarmonicDb, 0.05);
+            }
         }
-    }
 }

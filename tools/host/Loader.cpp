@@ -14,20 +14,33 @@ juce::String withoutSpaces (const juce::String& text)
 }
 } // namespace
 
+void keepToOwnDisplay()
+{
+#if JUCE_LINUX || JUCE_BSD
+    // Servers take the lowest free number: none comes near this one.
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        setenv ("DISPLAY", ":65535", 1);
+#endif
+}
+
 juce::File builtModule()
 {
     // Relative to the program, the path also holds under Wine.
     return juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile (HALVERN_MODULE_FROM_BIN);
 }
 
-std::unique_ptr<juce::AudioPluginInstance> load (const juce::File& module)
+juce::String pathForHosts (const juce::File& module)
 {
 #if JUCE_WINDOWS
-    const auto path = module.getFullPathName();
+    return module.getFullPathName();
 #else
-    const auto path = module.getChildFile ("../../..").getFullPathName();
+    return module.getChildFile ("../../..").getFullPathName();
 #endif
+}
 
+std::unique_ptr<juce::AudioPluginInstance> load (const juce::File& module)
+{
+    const auto path = pathForHosts (module);
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> found;
     format.findAllTypesForFile (found, path);

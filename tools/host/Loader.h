@@ -13,8 +13,16 @@ struct Refusal : std::runtime_error
     explicit Refusal (const juce::String& text) : std::runtime_error (text.toStdString()) {}
 };
 
+/** Where no display is named, names one that cannot exist. Otherwise the framework, and the copy of it inside the
+    plug-in, would join the first local X server, which may be anybody's and may go away with the program in it.
+    Call before the framework starts. */
+void keepToOwnDisplay();
+
 /** The module inside the bundle of this build. */
 juce::File builtModule();
+
+/** What the framework's VST3 format is given for a module: the bundle, or on Windows the file inside it. */
+juce::String pathForHosts (const juce::File& module);
 
 /** A new instance. Throws a Refusal. */
 std::unique_ptr<juce::AudioPluginInstance> load (const juce::File& module = builtModule());

@@ -88,12 +88,25 @@ void applySettings (juce::AudioPluginInstance& plugin, const Request& request)
 
 class PluginWindow : public juce::DocumentWindow
 {
+    static constexpr int smallestEditorSide = 50;
+
 public:
     explicit PluginWindow (juce::AudioPluginInstance& plugin)
         : DocumentWindow (plugin.getName(), juce::Colours::black, closeButton | minimiseButton)
     {
         setUsingNativeTitleBar (true);
-        setContentOwned (plugin.createEditorIfNeeded(), true);
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.createEditorIfNeeded());
+
+        // For a plug-in without a window of its own, the framework's VST3 client makes a view of nothing, 10 pixels
+        // square. The host's list of parameters serves instead.
+        if (editor == nullptr || editor->getWidth() < smallestEditorSide || editor->getHeight() < smallestEditorSide)
+        {
+            editor.reset();
+            editor = std::make_unique<juce::GenericAudioProcessorEditor> (plugin);
+            editor->setSize (480, 420);
+        }
+
+        setContentOwned (editor.release(), true);
         setResizable (true, false);
         setTopLeftPosition (40, 60);
         setVisible (true);
@@ -113,7 +126,10 @@ void showWindow (juce::AudioPluginInstance& plugin, const Sound& sound, const ju
 
     const auto shoot = [&]
     {
-        juce::PNGImageFormat().writeImageToStream (juce::createSnapshotOfNativeWindow (window.getWindowHandle()), png);
+        // On X11 the framework frees a snapshot by detaching shared memory that it never attached, and the server's
+        // refusal ends the program. So the snapshot is never freed: the program ends soon after anyway.
+        const auto* const snapshot = new juce::Image (juce::createSnapshotOfNativeWindow (window.getWindowHandle()));
+        juce::PNGImageFormat().writeImageToStream (*snapshot, png);
         window.closeButtonPressed();
     };
 
@@ -169,6 +185,7 @@ int main (int argc, char** argv)
 
     try
     {
+        host::keepToOwnDisplay();
         const juce::ScopedJuceInitialiser_GUI framework;
         host::run (host::parse (arguments));
         return 0;

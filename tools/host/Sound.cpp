@@ -27,6 +27,28 @@ double generatedSample (int channel, double time)
     return sample;
 }
 
+/** Where each block starts, as a host's transport says while it renders: without it, every block would seem to start
+    the song again. */
+class RenderPosition final : public juce::AudioPlayHead
+{
+public:
+    explicit RenderPosition (double rate) : sampleRate (rate) {}
+
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo position;
+        position.setTimeInSamples (samples);
+        position.setTimeInSeconds ((double) samples / sampleRate);
+        position.setIsPlaying (true);
+        return position;
+    }
+
+    juce::int64 samples = 0;
+
+private:
+    double sampleRate;
+};
+
 template <typename Sample>
 void writeFrames (juce::OutputStream& stream, const juce::AudioBuffer<double>& samples)
 {
@@ -123,6 +145,8 @@ Sound render (juce::AudioPluginInstance& plugin, const Sound& input)
     const auto numChannels = input.samples.getNumChannels();
     const auto length = input.samples.getNumSamples();
 
+    RenderPosition position (input.sampleRate);
+    plugin.setPlayHead (&position);
     plugin.setNonRealtime (true);
     prepare (plugin, numChannels, input.sampleRate, blockSize, true);
     const auto latency = plugin.getLatencySamples();
@@ -136,8 +160,10 @@ Sound render (juce::AudioPluginInstance& plugin, const Sound& input)
         juce::AudioBuffer<double> block (work.getArrayOfWritePointers(), numChannels, start,
                                          std::min (blockSize, work.getNumSamples() - start));
         plugin.processBlock (block, noMidi);
+        position.samples += block.getNumSamples();
     }
 
+    plugin.setPlayHead (nullptr);
     Sound output { { numChannels, length }, input.sampleRate };
 
     for (int channel = 0; channel < numChannels; ++channel)

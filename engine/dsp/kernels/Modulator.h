@@ -76,6 +76,46 @@ inline double lookUp (const transferTable::Entry* table, double position, double
     return between (matched, mismatched, mismatch);
 }
 
+#if defined(__AVX2__)
+/** Four lookups at once. An entry and the next one hold four neighbouring doubles, both columns at two positions, so
+    one load takes each bias row, and a transposition gathers the samples into lanes.
+    @param mismatch may be the output
+*/
+inline void lookUpFour (const transferTable::Entry* table, const double* position, const double* rowPosition,
+                        const double* mismatch, double* output)
+{
+    const __m256d positions = _mm256_loadu_pd (position);
+    const __m256d along =
+        _mm256_sub_pd (positions, _mm256_round_pd (positions, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
+    __m256d acrossRows[4];
+
+    for (int j = 0; j < 4; ++j)
+    {
+        const int index = static_cast<int> (position[j]), row = static_cast<int> (rowPosition[j]);
+        const double* const lower = &table[row * transferTable::rowLength + index].matched;
+        const __m256d below = _mm256_loadu_pd (lower);
+        const __m256d above = _mm256_loadu_pd (lower + 2 * transferTable::rowLength);
+        const __m256d across = _mm256_set1_pd (rowPosition[j] - row);
+        acrossRows[j] = _mm256_fmadd_pd (_mm256_sub_pd (above, below), across, below);
+    }
+
+    // Each acrossRows[j] is (matched, mismatched, next matched, next mismatched) of sample j.
+    const __m256d low01 = _mm256_unpacklo_pd (acrossRows[0], acrossRows[1]);
+    const __m256d high01 = _mm256_unpackhi_pd (acrossRows[0], acrossRows[1]);
+    const __m256d low23 = _mm256_unpacklo_pd (acrossRows[2], acrossRows[3]);
+    const __m256d high23 = _mm256_unpackhi_pd (acrossRows[2], acrossRows[3]);
+    const __m256d matched = _mm256_permute2f128_pd (low01, low23, 0x20);
+    const __m256d nextMatched = _mm256_permute2f128_pd (low01, low23, 0x31);
+    const __m256d mismatched = _mm256_permute2f128_pd (high01, high23, 0x20);
+    const __m256d nextMismatched = _mm256_permute2f128_pd (high01, high23, 0x31);
+
+    const __m256d matchedValue = _mm256_fmadd_pd (_mm256_sub_pd (nextMatched, matched), along, matched);
+    const __m256d mismatchedValue = _mm256_fmadd_pd (_mm256_sub_pd (nextMismatched, mismatched), along, mismatched);
+    const __m256d share = _mm256_loadu_pd (mismatch);
+    _mm256_storeu_pd (output, _mm256_fmadd_pd (_mm256_sub_pd (mismatchedValue, matchedValue), share, matchedValue));
+}
+#endif
+
 /** Warms the valves, whose uneven heat adds to their mismatch, and passes the modulation through them. */
 inline void runValves (const ModulatorChunk& chunk, ModulatorState& state, ModulatorTracks& tracks)
 {
@@ -102,9 +142,14 @@ inline void runValves (const ModulatorChunk& chunk, ModulatorState& state, Modul
     for (int i = 0; i < chunk.count; i += lanes)
         store (mismatch + i, limited (load (chunk.mismatch + i) + load (mismatch + i) * mismatchPerHeat, 0.0, 1.0));
 
-    // The rest of the last vector holds a carrier at rest, and goes through as well.
+        // The rest of the last vector holds a carrier at rest, and goes through as well.
+#if defined(__AVX2__)
+    for (int i = 0; i < chunk.count; i += 4)
+        lookUpFour (chunk.table, tracks.tablePosition + i, tracks.rowPosition + i, mismatch + i, tracks.modulation + i);
+#else
     for (int i = 0; i < (chunk.count + lanes - 1) / lanes * lanes; ++i)
         tracks.modulation[i] = lookUp (chunk.table, tracks.tablePosition[i], tracks.rowPosition[i], mismatch[i]);
+#endif
 }
 
 /** Scales by the mains voltage and rounds off what exceeds 100 %. */

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+/** Other processes of this test program, for what one process cannot show: a second instance, a crash, a limit. */
+namespace test
+{
+/** The exit code of a child, or minus the signal that ended it. */
+inline int waitForChild (pid_t child)
+{
+    int status = 0;
+
+    while (waitpid (child, &status, 0) < 0)
+        if (errno != EINTR)
+            return -SIGCHLD;
+
+    return WIFEXITED (status) ? WEXITSTATUS (status) : -WTERMSIG (status);
+}
+
+/** Starts `body` in a copy of this process, which ends with its result and never returns here. */
+inline pid_t startChild (const std::function<int()>& body)
+{
+    const auto child = fork();
+
+    if (child == 0)
+    {
+        int result = 125;
+
+        try
+        {
+            result = body();
+        }
+        catch (...)
+        {
+        }
+
+        _exit (result);
+    }
+
+    return child;
+}
+
+inline int runInChild (const std::function<int()>& body)
+{
+    return waitForChild (startChild (body));
+}
+
+/** Runs the current test again in a new process of this program, with `variables` ("NAME=value") added to its
+    environment, and returns its exit code: 0 when it passed. */
+inline int runThisTestInNewProcess (const std::vector<std::string>& variables)
+{
+    char program[PATH_MAX] {};
+
+    if (readlink ("/proc/self/exe", program, sizeof (program) - 1) <= 0)
+        return -1;
+
+    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+    auto filter = std::string ("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+    char* const arguments[] = { program, filter.data(), nullptr };
+
+    auto environment = variables;
+
+    for (auto** variable = environ; *variable != nullptr; ++variable)
+        environment.emplace_back (*variable);
+
+    std::vector<char*> pointers;
+
+    for (auto& variable : environment)
+        pointers.push_back (variable.data());
+
+    pointers.push_back (nullptr);
+
+    pid_t child = 0;
+    return posix_spawn (&child, program, nullptr, nullptr, arguments, pointers.data()) == 0 ? waitForChild (child) : -1;
+}
+} // namespace test
