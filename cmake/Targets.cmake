@@ -32,6 +32,7 @@ include(Sanitizers)
 # Makes <target> one of ours: includes start at the repository's root, and warnings are errors.
 function(halvern_own_code target)
     target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
+    target_compile_options(${target} PRIVATE ${HALVERN_OWN_SANITIZE_OPTIONS})
     if(MSVC)
         target_compile_options(${target} PRIVATE /W4 /WX)
     else()

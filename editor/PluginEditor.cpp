@@ -585,7 +585,8 @@ juce::Point<int> PluginEditor::mousePosition() const
 
 juce::Component* PluginEditor::hoveredComponent (juce::Point<int> position)
 {
-    if (isOverlayUp() || ! getLocalBounds().contains (position))
+    // The last position that a mouse event left may be just inside the edge that the pointer has since crossed.
+    if (isOverlayUp() || ! isMouseOver (true) || ! getLocalBounds().contains (position))
         return nullptr;
 
     if (auto* meter = meters.clickThroughMeterAt (position))

@@ -95,14 +95,14 @@ void VTBankBrowser::CatModel::paintListBoxItem (int row, juce::Graphics& g, int 
 
     if (row == 0)
     {
-        drawStarSign (g, sign, true, p.accentBright);
+        drawStarSign (g, sign, true, p.accent);
         text = "  Favorites (" + juce::String (b.favourites.size()) + ")";
-        colour = p.accentBright;
+        colour = p.accent;
     }
     else if (row == 1)
     {
         const auto searching = b.view == BrowserView::Search;
-        colour = searching ? p.accentBright : p.textSecondary;
+        colour = searching ? p.accent : p.textSecondary;
         drawMagnifierSign (g, sign, colour);
         text = searching ? "  Search (" + juce::String (b.matchCount) + ")" : juce::String ("  Search (type above)");
     }

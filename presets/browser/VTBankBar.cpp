@@ -111,7 +111,7 @@ void VTBankBar::paint (juce::Graphics& g)
 
     if (modified)
     {
-        g.setColour (p.accent.brighter (0.8f));
+        g.setColour (p.accent);
         g.fillEllipse ((float) nameArea.getX() + 6.0f * u, box.getCentreY() - 3.0f * u, 6.0f * u, 6.0f * u);
     }
 }

@@ -508,6 +508,11 @@ void VTBankBrowser::runSearch()
 
     matchCountLabel.setText (juce::String (rows.size()) + " / " + juce::String (matchCount),
                              juce::dontSendNotification);
+
+    // The folder list shows where the rows come from.
+    if (folderList.getSelectedRow() != 1)
+        folderList.selectRow (1, true);
+
     presetList.updateContent();
     presetList.deselectAllRows();
     stripText.clear();
@@ -652,7 +657,7 @@ void VTBankBrowser::paintListBoxItem (int row, juce::Graphics& g, int width, int
     const auto box = starBox (height);
     const auto starred = isStarred (juce::File (path));
     drawStarSign (g, box.toFloat().reduced ((float) box.getWidth() * 0.05f), starred,
-                  starred ? p.accent.brighter (0.6f) : p.textSecondary);
+                  starred ? p.accent : p.textSecondary);
 
     const auto h = (float) height;
     const auto x = box.getRight() + roundEven (0.3f * h);
@@ -750,7 +755,11 @@ void VTBankBrowser::loadPresetAtRow (int row, bool closeAfter)
     loadedName = name;
 
     if (savePanel.isVisible())
-        closePanels();
+    {
+        hideSavePanel();
+        renamingFolder.clear();
+        newFolderParent.clear();
+    }
 
     presetList.selectRow (row);
     setStepNeighbours (row);

@@ -32,6 +32,15 @@ inline juce::File makePreset (const juce::String& relative, const juce::String& 
     return file;
 }
 
+/** A bank big enough that a scan pass takes a while: copies of one preset, without a flush each. */
+inline void fillBankFolder (const juce::String& relative, int count)
+{
+    const auto first = makePreset (relative + "/Preset 0", "one of many", { "many" });
+
+    for (int i = 1; i < count; ++i)
+        first.copyFileTo (first.getSiblingFile ("Preset " + juce::String (i) + ".Q394Preset"));
+}
+
 inline juce::File bankFolder (const juce::String& relative)
 {
     const auto folder = getPresetBankFolder().getChildFile (relative);

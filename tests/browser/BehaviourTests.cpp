@@ -299,8 +299,7 @@ TEST (BrowserInstances, SeeEachOthersChanges)
 /** A window that closes while the bank is read, a menu is open or a question waits leaves nothing behind. */
 TEST (BrowserLifetime, ClosingDuringAScanAMenuOrAQuestionIsClean)
 {
-    for (int i = 0; i < 600; ++i)
-        makePreset ("Many/Preset " + juce::String (i));
+    fillBankFolder ("Many", 3000);
 
     Robot robot;
     PluginProcessor processor;

@@ -14,9 +14,7 @@ juce::File scratchRoot;
 
 void startUp()
 {
-    // Never destroyed: libFuzzer ends the process with exit(), and what the targets keep must outlive the framework.
-    static const auto* const framework = new juce::ScopedJuceInitialiser_GUI;
-    juce::ignoreUnused (framework);
+    fuzz::framework = new juce::ScopedJuceInitialiser_GUI;
     scratchRoot = juce::File::getSpecialLocation (juce::File::tempDirectory)
                       .getChildFile ("halvern-fuzz-" + juce::Uuid().toString());
     scratchRoot.createDirectory();
@@ -39,6 +37,8 @@ void writeSeedsIfAsked (int argc, char** argv)
     }
 }
 } // namespace
+
+juce::ScopedJuceInitialiser_GUI* fuzz::framework = nullptr;
 
 juce::File fuzz::scratch()
 {

@@ -9,8 +9,17 @@
     a main() that replays saved inputs: every file named, and every file in every folder named.
 
     Each program runs with the user's folders pointed at a scratch folder of its own. */
+namespace juce
+{
+class ScopedJuceInitialiser_GUI;
+}
+
 namespace fuzz
 {
+/** Never destroyed, nor what the targets keep: libFuzzer ends the process with exit(), and what they keep must outlive
+    the framework. Held where the leak checker sees them. */
+extern juce::ScopedJuceInitialiser_GUI* framework;
+
 /** Writes inputs that the real writers make, to start the corpus from. */
 void writeSeeds (const juce::File& folder);
 

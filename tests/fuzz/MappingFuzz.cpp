@@ -4,13 +4,17 @@
 
 #include "engine/PluginProcessor.h"
 
+/** Kept for the whole run, as a host keeps an instance; never destroyed (see FuzzTarget.h). */
+PluginProcessor* mappingProcessor = nullptr;
+
 namespace
 {
 PluginProcessor& processor()
 {
-    // Kept for the whole run, as a host keeps an instance; never destroyed (see FuzzMain.cpp).
-    static auto* const instance = new PluginProcessor;
-    return *instance;
+    if (mappingProcessor == nullptr)
+        mappingProcessor = new PluginProcessor;
+
+    return *mappingProcessor;
 }
 } // namespace
 

@@ -6,13 +6,17 @@
 
 #include <cstdio>
 
+/** Kept for the whole run, as a host keeps an instance; never destroyed (see FuzzTarget.h). */
+PluginProcessor* stateProcessor = nullptr;
+
 namespace
 {
 PluginProcessor& processor()
 {
-    // Kept for the whole run, as a host keeps an instance; never destroyed (see FuzzMain.cpp).
-    static auto* const instance = new PluginProcessor;
-    return *instance;
+    if (stateProcessor == nullptr)
+        stateProcessor = new PluginProcessor;
+
+    return *stateProcessor;
 }
 
 juce::MemoryBlock stateOf (PluginProcessor& plugin)

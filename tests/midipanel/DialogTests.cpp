@@ -111,12 +111,18 @@ TEST_F (DialogTest, ClosingTheWindowWhileADialogIsUpIsSafe)
     EXPECT_EQ (dialog(), nullptr);
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
 
-    // The instance goes on as before.
-    juce::AudioBuffer<float> audio (2, 64);
-    juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::controllerEvent (1, 12, 127), 0);
-    processor.processBlock (audio, midi);
-    EXPECT_EQ (processor.apvts.getParameter (paramId::drive)->getValue(), 1.0f);
+    // The instance goes on as before, and a window closed on the question about replacing a file leaves it alone.
+    stage = std::make_unique<test::MidiStage> (processor, robot);
+    stage->sendControllers ({ { 12, 127 } });
+    EXPECT_EQ (valueOf (paramId::drive), 1.0f);
+
+    const auto kept = inMappingFolder ("kept.q394midi");
+    ASSERT_TRUE (kept.replaceWithText ("<Q394MIDIMAP/>"));
+    stage->chooseFromMenu ({ "MIDI", "Save MIDI Mappings..." });
+    choose (kept, "Save");
+    ASSERT_NE (replaceQuestion(), nullptr);
+    stage.reset();
+    EXPECT_EQ (kept.loadFileAsString(), "<Q394MIDIMAP/>");
 }
 
 TEST_F (DialogTest, TheMenuSetsAndClearsTheDefaultMappings)
