@@ -257,6 +257,8 @@ TEST (Null, ShippedPathMatchesThePlainModel)
         { "48 kHz stereo, automated, float buffers", 48000.0, 2, 512, oddSizes, true, false, false, false, true },
         { "96 kHz mono, automated, float buffers", 96000.0, 1, 512, oddSizes, true, false, false, false, true },
         { "48 kHz stereo, offline in quarter notes", 48000.0, 2, 256, oddSizes, true, true, false, false, false, true },
+        { "44.1 kHz stereo, automated, prepared for no block size", 44100.0, 2, 0, oddSizes, true },
+        { "96 kHz mono, automated, prepared for a negative block size", 96000.0, 1, -64, oddSizes, true },
     };
 
     for (const auto& c : cases)
