@@ -1,5 +1,6 @@
 #include "editor/HelpTexts.h"
 #include "editor/MainMenu.h"
+#include "midimap/panel/MidiMapManagePanel.h"
 #include "presets/store/PresetFile.h"
 #include "support/GlobalSettings.h"
 #include "tests/editor/EditorFixture.h"
@@ -224,6 +225,36 @@ TEST_F (Window, AboutWindowOpensOverABlurAndClosesOnAClick)
     tick (3);
     EXPECT_LT (changedShare (before, robot.look (*editor), { 600, 20, 300, 200 }), 0.01f);
     EXPECT_LT (changedShare (before, robot.look (*editor), about.getBounds().removeFromTop (60)), 0.01f);
+}
+
+TEST_F (Window, OverlaysStackAndTheWindowComesBackWithTheLast)
+{
+    editor->handleMenuResult (menuId::manageMidiMappings);
+    EXPECT_FALSE (surface().isVisible());
+    EXPECT_TRUE (editor->isOverlayUp());
+
+    editor->handleMenuResult (menuId::about);
+    EXPECT_TRUE (editor->getAboutWindow().isVisible());
+
+    // Closing the about window leaves the MIDI panel up, and the window hidden behind it.
+    robot.click (test::Spot (*editor, { 5, 5 }));
+    tick();
+    EXPECT_FALSE (editor->getAboutWindow().isVisible());
+    EXPECT_FALSE (surface().isVisible());
+
+    q394p::MidiMapManagePanel* panel = nullptr;
+
+    for (auto* child : editor->getChildren())
+        if (auto* found = dynamic_cast<q394p::MidiMapManagePanel*> (child))
+            panel = found;
+
+    ASSERT_NE (panel, nullptr);
+    EXPECT_TRUE (panel->isVisible());
+    EXPECT_EQ (panel->getBounds(), juce::Rectangle<int> (205, 101, 500, 303));
+
+    panel->onClose();
+    EXPECT_TRUE (surface().isVisible());
+    EXPECT_FALSE (editor->isOverlayUp());
 }
 
 TEST_F (Window, HelpStripExplainsAndTogglesOnAClick)
