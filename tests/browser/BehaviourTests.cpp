@@ -563,3 +563,32 @@ TEST (BrowserReveal, PassesAPathThatLooksLikeACommandAsOneArgument)
     EXPECT_FALSE (witness.exists()) << "no shell ran the name";
 }
 } // namespace
+
+namespace
+{
+/** A pass that began before the browser's own save saw the bank without it: its answer is no news, and the save's
+    sentence stays. */
+TEST (BrowserScan, APassOlderThanTheUsersOwnSaveTellsOfNoChange)
+{
+    fillBankFolder ("Many", 3000);
+    Robot robot;
+    Visit s (robot);
+    ASSERT_TRUE (s.browser.isScanning());
+
+    s.button (saveAs);
+    robot.type ("Mine");
+    robot.key (Key::returnKey);
+    EXPECT_EQ (s.browser.getStatusText(), "Saved Mine");
+    const auto scanningThrough = s.browser.isScanning();
+
+    ASSERT_TRUE (pumpUntil ([&] { return ! s.browser.isScanning() && s.browser.getBankIndex() != nullptr; }, 20000));
+    pumpMessages();
+    EXPECT_TRUE (scanningThrough) << "the save fell inside the pass, as it must for this case";
+    EXPECT_EQ (s.browser.getStatusText(), "Saved Mine");
+
+    // A change made outside after the listing is still news.
+    makePreset ("From Elsewhere");
+    EXPECT_TRUE (pumpUntil ([&] { return rowNamed (s.browser, "From Elsewhere") >= 0; }, 20000));
+    EXPECT_EQ (s.browser.getStatusText(), "The bank changed on disk; the list has been re-read.");
+}
+} // namespace
