@@ -477,7 +477,9 @@ void PluginEditor::followHeadIcons()
         }
     }
 
-    if (headIcons.tips != nullptr && std::exchange (tipsShown, tooltipsEnabled.load()) != tipsShown)
+    const auto tips = tooltipsEnabled.load();
+
+    if (headIcons.tips != nullptr && std::exchange (tipsShown, tips) != tips)
         headIcons.tips->repaint();
 }
 
