@@ -12,7 +12,7 @@
 
     The host processes on its audio thread, and saves and restores on any thread. Presets and A/B belong to the message
     thread. The processor outlives its window and knows nothing of it: the window polls the atomic members. */
-class PluginProcessor final : public juce::AudioProcessor, private juce::Timer
+class PluginProcessor final : public juce::AudioProcessor, private juce::MultiTimer
 {
 public:
     PluginProcessor();
@@ -125,7 +125,7 @@ private:
         PluginProcessor& owner;
     };
 
-    void timerCallback() override;
+    void timerCallback (int timerId) override;
 
     template <typename Sample>
     void process (juce::AudioBuffer<Sample>&, const juce::MidiBuffer&);

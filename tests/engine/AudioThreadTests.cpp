@@ -1,4 +1,5 @@
 #include "midimap/MidiMap.h"
+#include "platform/Platform.h"
 #include "support/GlobalSettings.h"
 #include "tests/common/AllocationCounter.h"
 #include "tests/engine/Engine.h"
@@ -6,8 +7,6 @@
 #include <xmmintrin.h>
 
 #if JUCE_WINDOWS
-    #define NOMINMAX
-    #define WIN32_LEAN_AND_MEAN
     #include <windows.h>
 #else
     #include <sys/mman.h>
@@ -338,7 +337,6 @@ TEST (AudioThread, SavesALearntControllerWithinMomentsAndAtTheEnd)
 
 TEST (AudioThread, TakesNothingFromTheHeap)
 {
-    ASSERT_TRUE (AllocationCounter::seesMalloc());
     {
         const AllocationCounter counter;
         const auto* const allocated = new std::string (100, 'x');
@@ -430,6 +428,6 @@ TEST (ProgramSettings, StartEveryInstanceWithTheStoredScopeStyle)
     PluginProcessor processor;
     EXPECT_EQ (processor.scopeView, 0);
     EXPECT_EQ (tooltipsEnabled, 1);
-    EXPECT_TRUE (getGlobalSettingsFile().getFullPathName().endsWith (
-        "/Vantrel/Q394 Halvern/Settings/Q394 Halvern_Globals.settings"));
+    EXPECT_EQ (getGlobalSettingsFile(), platform::userApplicationDataFolder().getChildFile (
+                                            "Vantrel/Q394 Halvern/Settings/Q394 Halvern_Globals.settings"));
 }

@@ -128,7 +128,9 @@ TEST (Presets, SwitchingSlotsKeepsEachSoundAndLeavesBypassAlone)
     host.take();
 
     setPlain (processor, paramId::bypass, 1.0f);
+    setPlain (processor, paramId::infoDump, 1.0f);
     EXPECT_EQ (slots.select (0), ABSlotBank::Outcome::recalled);
+    EXPECT_EQ (plainValue (processor, paramId::infoDump), 1.0f);
     EXPECT_EQ (plainValue (processor, paramId::drive), 5.0f);
     EXPECT_EQ (plainValue (processor, paramId::rotator), 0.0f);
     EXPECT_EQ (plainValue (processor, paramId::bypass), 1.0f);

@@ -277,3 +277,45 @@ TEST_F (Lamps, HelpNamesTheLampOrTheWheelUnderTheMouse)
     EXPECT_TRUE (lamps.helpAt ({ 185 + 33, 5 + 32 }).startsWith ("The stereo side signal"));
     EXPECT_EQ (lamps.helpAt ({ 20, 5 }), "");
 }
+
+TEST (ModulationMeter, TheDrawnLookNamesALitLampForASecondAndThenFadesItOut)
+{
+    ModulationMeter meter ({});
+    meter.setSize (396, 236); // twice the drawn design
+
+    // How strongly the name of lamp 1, "NEG. LIMIT" in alarm red, shows against the face.
+    const auto nameStrength = [&]
+    {
+        const auto picture = meter.createComponentSnapshot ({ 2 * 88, 2 * 75, 2 * 94, 2 * 10 }, true, 1.0f);
+        auto strongest = 0.0f;
+
+        for (int y = 0; y < picture.getHeight(); ++y)
+            for (int x = 0; x < picture.getWidth(); ++x)
+            {
+                const auto pixel = picture.getPixelAt (x, y);
+                strongest = std::max (strongest, pixel.getFloatRed() - pixel.getFloatGreen());
+            }
+
+        return strongest;
+    };
+
+    const auto at = [&] (int milliseconds)
+    {
+        test::advanceClock (milliseconds);
+        meter.updateLamps();
+        return nameStrength();
+    };
+
+    EXPECT_LT (nameStrength(), 0.05f);
+    meter.lampLit (1);
+    const auto full = nameStrength();
+    EXPECT_GT (full, 0.4f);
+    EXPECT_FLOAT_EQ (at (999), full);
+    const auto fading = at (301); // 300 ms into the fade: a quarter of the strength
+    EXPECT_LT (fading, 0.5f * full);
+    EXPECT_GT (fading, 0.05f);
+    EXPECT_LT (at (400), 0.05f);
+
+    meter.lampLit (7); // no such lamp
+    EXPECT_LT (nameStrength(), 0.05f);
+}
