@@ -134,8 +134,8 @@ TEST (Presets, SwitchingSlotsKeepsEachSoundAndLeavesBypassAlone)
     EXPECT_EQ (plainValue (processor, paramId::drive), 5.0f);
     EXPECT_EQ (plainValue (processor, paramId::rotator), 0.0f);
     EXPECT_EQ (plainValue (processor, paramId::bypass), 1.0f);
-    EXPECT_EQ (host.take(),
-               "set Bypass, " + test::HostLog::gesture ("Drive") + ", " + test::HostLog::gesture ("Rotator"));
+    EXPECT_EQ (host.take(), "set Bypass, set Dump Info, " + test::HostLog::gesture ("Drive") + ", "
+                                + test::HostLog::gesture ("Rotator"));
 
     setPlain (processor, paramId::bypass, 0.0f);
     EXPECT_EQ (slots.select (1), ABSlotBank::Outcome::recalled);
