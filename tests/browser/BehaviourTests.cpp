@@ -527,3 +527,39 @@ TEST (BrowserSearch, ListsFiveHundredAndSkipsWhatWasJustTrashed)
     EXPECT_EQ (s.browser.getMatchCountText(), "0 / 0");
 }
 } // namespace
+
+namespace
+{
+/** "Reveal in Finder" hands the path to the file manager as one argument, and no shell ever reads it. */
+TEST (BrowserReveal, PassesAPathThatLooksLikeACommandAsOneArgument)
+{
+    const auto bin = scratchFolder().getChildFile ("bin");
+    const auto record = scratchFolder().getChildFile ("arguments.txt");
+    bin.createDirectory();
+    const auto opener = bin.getChildFile ("xdg-open");
+    opener.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + record.getFullPathName() + "'\n", false,
+                            false, "\n");
+    opener.setExecutePermission (true);
+    const auto path = juce::String (getenv ("PATH"));
+    setenv ("PATH", (bin.getFullPathName() + ":" + path).toRawUTF8(), 1);
+
+    // A shell would make this file in its working folder.
+    const auto witness = juce::File::getCurrentWorkingDirectory().getChildFile ("halvern-reveal-ran");
+    const auto folder = bankFolder ("x$(touch halvern-reveal-ran)");
+    makePreset (folder.getFileName() + "/Inside");
+
+    Robot robot;
+    Visit s (robot);
+    robot.rightClick (rowSpot (s.c.folderList, folderRowNamed (s.browser, folder.getFileName())));
+    chooseFromMenu (robot, s.window.menu, "Reveal in Finder");
+    const auto opened =
+        pumpUntil ([&] { return record.existsAsFile() && record.loadFileAsString().isNotEmpty(); }, 5000);
+    setenv ("PATH", path.toRawUTF8(), 1);
+    ASSERT_TRUE (opened);
+    juce::StringArray expected;
+    expected.add ("1");
+    expected.add (folder.getFullPathName());
+    EXPECT_EQ (juce::StringArray::fromLines (record.loadFileAsString().trimEnd()), expected);
+    EXPECT_FALSE (witness.exists()) << "no shell ran the name";
+}
+} // namespace
