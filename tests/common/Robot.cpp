@@ -12,6 +12,10 @@ namespace
 class DisplayEnvironment : public testing::Environment
 {
     void SetUp() override { VirtualDisplay::get(); }
+
+    // A drag that was refused leaves its image gliding back, in a window of the framework's own that outlives the
+    // test; deleted at shutdown, after the display has closed, it would crash the program.
+    void TearDown() override { juce::Desktop::getInstance().getAnimator().cancelAllAnimations (false); }
 };
 
 [[maybe_unused]] const auto* const displayEnvironment = testing::AddGlobalTestEnvironment (new DisplayEnvironment);
