@@ -64,10 +64,6 @@ Robot::~Robot()
     setModifiers (0);
     release (Button::left);
     release (Button::right);
-
-    // A fading menu or a dropped drag image lives on in a window of the animator's own. Left to the framework's
-    // shutdown, that window would outlive the connection to the display.
-    juce::Desktop::getInstance().getAnimator().cancelAllAnimations (false);
 }
 
 void Robot::show (juce::Component& window, juce::Point<int> topLeft)
