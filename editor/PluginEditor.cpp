@@ -8,14 +8,13 @@
 #include "editor/common/Typefaces.h"
 #include "engine/PluginProcessor.h"
 #include "platform/Platform.h"
+#include "presets/browser/VTBankBar.h"
+#include "presets/browser/VTBankBrowser.h"
 #include "presets/store/PresetBank.h"
 #include "presets/store/PresetFile.h"
 #include "support/Clock.h"
 #include "support/GlobalSettings.h"
 #include "support/JuceCompat.h"
-
-#include "presets/browser/VTBankBar.h"
-#include "presets/browser/VTBankBrowser.h"
 
 namespace
 {
