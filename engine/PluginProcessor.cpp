@@ -240,7 +240,8 @@ void PluginProcessor::applyParameterValues (const PresetRecord& record)
     {
         auto* parameter = apvts.getParameter (id);
 
-        if (parameter == nullptr)
+        // An infinity would otherwise snap to the end of the range.
+        if (parameter == nullptr || ! std::isfinite (value))
             continue;
 
         // Compared once snapped: a file's "37.3" is not always the very float that the parameter holds for it.

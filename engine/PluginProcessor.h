@@ -57,7 +57,8 @@ public:
     /** The sound alone: no name and no Bypass. */
     PresetRecord captureSlotState() const;
 
-    /** Moves the parameters that the record names and that differ, each as one gesture. */
+    /** Moves the parameters that the record names and that differ, each as one gesture. A value that is no number
+        leaves its parameter where it is. */
     void applyParameterValues (const PresetRecord&);
 
     /** Also resets what the record leaves out, Bypass and "Dump Info" apart, and seeds A/B under this name. */

@@ -59,3 +59,17 @@ photograph_window() {
     [[ -s $png ]] || fail "The window under Wine left no screenshot"
     echo "The window under Wine: $png"
 }
+
+# build_what_builds <preset>: builds all it can; build/<preset>/keep-going.log says what did not build.
+build_what_builds() {
+    cmake --build "$ROOT/build/$1" -j "$JOBS" -- -k 0 >"$ROOT/build/$1/keep-going.log" 2>&1 || true
+}
+
+# not_built <preset> <label regex>: the test programs with those labels that did not build.
+not_built() {
+    local program
+    for program in $(cd "$ROOT" && ctest --preset "$1" -N 2>/dev/null | sed -n 's/.*Test *#[0-9]*: \(.*\)_NOT_BUILT$/\1/p'); do
+        [[ $program =~ $2 ]] && echo -n "$program "
+    done
+    return 0
+}

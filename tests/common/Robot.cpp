@@ -12,6 +12,10 @@ namespace
 class DisplayEnvironment : public testing::Environment
 {
     void SetUp() override { VirtualDisplay::get(); }
+
+    // A drag that was refused leaves its image gliding back, in a window of the framework's own that outlives the
+    // test; deleted at shutdown, after the display has closed, it would crash the program.
+    void TearDown() override { juce::Desktop::getInstance().getAnimator().cancelAllAnimations (false); }
 };
 
 [[maybe_unused]] const auto* const displayEnvironment = testing::AddGlobalTestEnvironment (new DisplayEnvironment);
@@ -60,10 +64,6 @@ Robot::~Robot()
     setModifiers (0);
     release (Button::left);
     release (Button::right);
-
-    // A fading menu or a dropped drag image lives on in a window of the animator's own. Left to the framework's
-    // shutdown, that window would outlive the connection to the display.
-    juce::Desktop::getInstance().getAnimator().cancelAllAnimations (false);
 }
 
 void Robot::show (juce::Component& window, juce::Point<int> topLeft)

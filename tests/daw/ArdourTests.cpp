@@ -36,7 +36,7 @@ juce::String runArdour (const juce::StringArray& command, int timeoutMs = 120000
         return {};
     }
 
-    const auto output = process.readAllProcessOutput();
+    auto output = process.readAllProcessOutput();
     EXPECT_TRUE (process.waitForProcessToFinish (timeoutMs)) << command[0] << " did not finish";
     EXPECT_EQ (process.getExitCode(), 0u) << output;
     return output;
@@ -145,7 +145,7 @@ Match bestMatch (const float* a, const float* b, int length, int maxLag)
     return best;
 }
 
-juce::String sessionScript (const juce::File& session)
+juce::String projectScript (const juce::File& project)
 {
     return juce::String (R"lua(
 local backend = AudioEngine:set_backend ("None (Dummy)", "", "")
@@ -172,8 +172,8 @@ assert (not reopened:isnil (), "the reopened project lost the plug-in")
 print ("drive after reopening: " .. ARDOUR.LuaAPI.get_processor_param (reopened, DRIVE_INDEX, true))
 close_session ()
 )lua")
-        .replace ("FOLDER", session.getFullPathName().quoted())
-        .replace ("NAME", session.getFileName().quoted())
+        .replace ("FOLDER", project.getFullPathName().quoted())
+        .replace ("NAME", project.getFileName().quoted())
         .replace ("DRIVE_INDEX", juce::String (driveIndex))
         .replace ("DRIVE_VALUE", juce::String (driveNormalised));
 }
@@ -194,17 +194,17 @@ TEST (Ardour, KeepsDriveAcrossSaveAndReopenAndBouncesTheProcessedSoundInTime)
     EXPECT_TRUE (
         runArdour ({ scanner.getFullPathName(), "-f", installed.getFullPathName() }).contains ("Q394 Halvern"));
 
-    const auto session = home.getChildFile ("Project");
-    const auto script = home.getChildFile ("session.lua");
-    ASSERT_TRUE (script.replaceWithText (sessionScript (session)));
+    const auto project = home.getChildFile ("Project");
+    const auto script = home.getChildFile ("project.lua");
+    ASSERT_TRUE (script.replaceWithText (projectScript (project)));
     const auto output = runArdour ({ lua.getFullPathName(), script.getFullPathName() });
     EXPECT_NEAR (valueAfter (output, "drive after reopening:").getFloatValue(), driveNormalised, 1e-4f) << output;
 
     const auto bounced = home.getChildFile ("bounce.wav");
-    runArdour ({ exporter.getFullPathName(), "-b", "float", "-o", bounced.getFullPathName(), session.getFullPathName(),
-                 session.getFileName() });
+    runArdour ({ exporter.getFullPathName(), "-b", "float", "-o", bounced.getFullPathName(), project.getFullPathName(),
+                 project.getFileName() });
 
-    const auto takes = session.getChildFile ("interchange").findChildFiles (juce::File::findFiles, true, "*.wav");
+    const auto takes = project.getChildFile ("interchange").findChildFiles (juce::File::findFiles, true, "*.wav");
     ASSERT_EQ (takes.size(), 1) << output;
     const auto recording = readWav (takes[0]);
     const auto bounce = readWav (bounced);

@@ -17,7 +17,9 @@ foreach(line IN LISTS lines)
     endif()
     set(symbol "${CMAKE_MATCH_2}")
     math(EXPR checked "${checked} + 1")
-    if(NOT symbol MATCHES "^(void |bool |[A-Za-z]+Events )?avx2Set::" AND NOT symbol MATCHES "^DW\\.ref\\.__gxx_personality_v0$")
+    # AddressSanitizer marks each global with an indicator of its own name, which is as unshared as the global.
+    if(NOT symbol MATCHES "^(void |bool |[A-Za-z]+Events )?avx2Set::" AND NOT symbol MATCHES "^DW\\.ref\\.__gxx_personality_v0$"
+       AND NOT symbol MATCHES "^__odr_asan\\._ZN7avx2Set")
         message(FATAL_ERROR "The AVX2 kernels export a symbol that other objects may share: ${symbol}")
     endif()
 endforeach()

@@ -257,6 +257,27 @@ TEST_F (Window, OverlaysStackAndTheWindowComesBackWithTheLast)
     EXPECT_FALSE (editor->isOverlayUp());
 }
 
+TEST_F (Window, TheTipsIconSwitchesHelpAndShowsIt)
+{
+    setHelp (false);
+    auto& tips = *editor->getHeadIcons().tips;
+    robot.moveAway();
+    tick();
+    const auto off = robot.look (tips);
+
+    // Help switched elsewhere, as by another instance: the icon follows at the next tick.
+    setHelp (true);
+    tick();
+    const auto on = robot.look (tips);
+    EXPECT_GT (changedShare (off, on, on.getBounds()), 0.1f);
+
+    robot.click (tips);
+    EXPECT_EQ (tooltipsEnabled.load(), 0);
+    robot.moveAway();
+    tick();
+    EXPECT_LT (changedShare (off, robot.look (tips), off.getBounds()), 0.01f);
+}
+
 TEST_F (Window, HelpStripExplainsAndTogglesOnAClick)
 {
     setHelp (true);

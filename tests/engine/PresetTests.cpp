@@ -81,6 +81,24 @@ TEST (Presets, ApplyingResetsWhatTheRecordLeavesOutAndChangesOnlyWhatDiffers)
     EXPECT_EQ (host.take(), "");
 }
 
+TEST (Presets, ApplyingLeavesAParameterWhoseValueIsNoNumberWhereItIs)
+{
+    PluginProcessor processor;
+    setPlain (processor, paramId::drive, 6.0f);
+    setPlain (processor, paramId::mix, 40.0f);
+    test::HostLog host (processor);
+
+    for (const auto value : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity() })
+    {
+        processor.applyParameterValues (recordOf ({ { paramId::drive, value }, { paramId::mix, -value } }));
+        EXPECT_EQ (plainValue (processor, paramId::drive), 6.0f) << value;
+        EXPECT_EQ (plainValue (processor, paramId::mix), 40.0f) << value;
+    }
+
+    EXPECT_EQ (host.take(), "");
+}
+
 TEST (Presets, ApplyingARecordWithBypassSetsIt)
 {
     PluginProcessor processor;

@@ -62,7 +62,8 @@ void fuzz::require (bool condition, const char* what)
     }
 }
 
-extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv)
+// libFuzzer's signature, which lets the target change its arguments.
+extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv) // NOLINT(readability-non-const-parameter)
 {
     startUp();
     writeSeedsIfAsked (*argc, *argv);

@@ -140,6 +140,78 @@ TEST (NeedleDials, FollowTheirSourcesAtTheirOwnPace)
     EXPECT_EQ (idle.shownValue(), 0.0f);
 }
 
+namespace
+{
+template <typename Dial>
+struct PaintCounting final : Dial
+{
+    using Dial::Dial;
+
+    void paint (juce::Graphics& g) override
+    {
+        ++paints;
+        Dial::paint (g);
+    }
+
+    int paints = 0;
+};
+
+/** Moves the drawn dial by `readingChange` in one tick, through `source`, and counts the paints that follow.
+    `shownPerReading` converts the dial's reading to the units that it shows. */
+template <typename Dial>
+void expectRepaintsOnlyForAVisibleMove (PaintCounting<Dial>& dial, float& source,
+                                        const std::function<float (float)>& sourceShowing, float share,
+                                        float shownPerReading)
+{
+    test::Robot robot;
+    dial.setSize (300, 200);
+    robot.show (dial);
+    robot.look (dial);
+
+    const auto paintsAfterMove = [&] (float readingChange)
+    {
+        source = sourceShowing (dial.shownValue() + readingChange * shownPerReading / share);
+        const auto before = dial.paints;
+        dial.update();
+        robot.look (dial);
+        return dial.paints - before;
+    };
+
+    EXPECT_GT (paintsAfterMove (3.0e-4f), 0);
+    EXPECT_EQ (paintsAfterMove (0.5e-4f), 0);
+    EXPECT_GT (paintsAfterMove (3.0e-4f), 0);
+}
+} // namespace
+
+// The drawn dials repaint for a move of more than a ten-thousandth of their reading: a raw parameter value, kV, and
+// modulation where 1 is 100 %.
+TEST (NeedleDials, TheDrawnLookRepaintsOnlyForAMoveThatShows)
+{
+    {
+        SCOPED_TRACE ("Depth face");
+        auto depth = 0.7f;
+        PaintCounting<ToleranceFace> face ([&] { return depth; }, ToleranceFace::depthScale());
+        expectRepaintsOnlyForAVisibleMove (
+            face, depth, [] (float shown) { return shown; }, 0.4f, 1.0f);
+    }
+    {
+        SCOPED_TRACE ("Plate kV");
+        auto sag = 0.05f;
+        PaintCounting<SagMeter> gauge ([&] { return sag; });
+        settle (gauge);
+        expectRepaintsOnlyForAVisibleMove (
+            gauge, sag, [] (float kv) { return 1.0f - kv / 12.0f; }, 0.3f, 1.0f);
+    }
+    {
+        SCOPED_TRACE ("Modulation");
+        auto modulation = 0.5f;
+        PaintCounting<ModulationMeter> meter ([&] { return modulation; });
+        settle (meter);
+        expectRepaintsOnlyForAVisibleMove (
+            meter, modulation, [] (float percent) { return percent / 100.0f; }, 0.7f, 100.0f);
+    }
+}
+
 TEST (ModulationMeter, NamesTheZoneUnderTheMouseInBothLooks)
 {
     const juce::String outside =

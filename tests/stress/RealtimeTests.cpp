@@ -67,10 +67,12 @@ TEST_P (Realtime, EveryControlMovingTakesNothingFromTheHeapNorLocks)
     ASSERT_TRUE (processor.midiMap.armLearn ("vt_q394_drive_s"));
 
     const auto controls = stress::controlsOf (processor);
+    constexpr int numRandomValues = 97;
     std::vector<float> values;
+    values.reserve (numRandomValues + 2);
     juce::Random random (11);
 
-    for (int i = 0; i < 97; ++i)
+    for (int i = 0; i < numRandomValues; ++i)
         values.push_back (random.nextFloat());
 
     values.push_back (0.0f);

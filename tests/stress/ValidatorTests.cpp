@@ -225,6 +225,8 @@ TEST_F (Validator, ManyInstancesPlayAtOnceEachWithItsOwnSound)
     constexpr int numInstances = 16;
     std::vector<Plugin> plugins;
     std::vector<std::unique_ptr<AudioThread>> threads;
+    plugins.reserve (numInstances);
+    threads.reserve (numInstances);
 
     for (int i = 0; i < numInstances; ++i)
     {
