@@ -1,6 +1,7 @@
 #include "editor/HelpTexts.h"
 #include "editor/MainMenu.h"
 #include "midimap/panel/MidiMapManagePanel.h"
+#include "presets/store/PresetBank.h"
 #include "presets/store/PresetFile.h"
 #include "support/GlobalSettings.h"
 #include "tests/editor/EditorFixture.h"
@@ -353,6 +354,24 @@ TEST_F (Window, SetDefaultSizeTellsTheWidth)
     PluginProcessor fresh;
     const std::unique_ptr<juce::AudioProcessorEditor> another (fresh.createEditor());
     EXPECT_EQ (another->getWidth(), 1200);
+}
+
+TEST_F (Window, SetDefaultSizeSaysWhenTheDefaultCannotBeWritten)
+{
+    ASSERT_TRUE (getDefaultPresetFile().replaceWithText ("not a preset"));
+    editor->setSize (1200, 666);
+    tick();
+    hostLog.take();
+
+    editor->handleMenuResult (menuId::setDefaultSize);
+    EXPECT_EQ (strip(), "SIZE - could not write the Default preset. The default size was NOT changed.");
+    EXPECT_EQ (getDefaultPresetFile().loadFileAsString(), "not a preset");
+    EXPECT_EQ (hostLog.stateChanges, 1);
+
+    // Held for 4 s, and nothing for the host to save.
+    tick (100);
+    EXPECT_EQ (strip(), "SIZE - could not write the Default preset. The default size was NOT changed.");
+    EXPECT_EQ (hostLog.take(), "");
 }
 
 class MonoWindow : public test::EditorFixture
