@@ -1,6 +1,8 @@
 #include "editor/HelpTexts.h"
 #include "editor/MainMenu.h"
 #include "midimap/panel/MidiMapManagePanel.h"
+#include "platform/Platform.h"
+#include "presets/store/PresetBank.h"
 #include "presets/store/PresetFile.h"
 #include "support/GlobalSettings.h"
 #include "tests/editor/EditorFixture.h"
@@ -353,6 +355,52 @@ TEST_F (Window, SetDefaultSizeTellsTheWidth)
     PluginProcessor fresh;
     const std::unique_ptr<juce::AudioProcessorEditor> another (fresh.createEditor());
     EXPECT_EQ (another->getWidth(), 1200);
+}
+
+TEST_F (Window, SetDefaultSizeSaysWhenTheDefaultCannotBeWritten)
+{
+    ASSERT_TRUE (getDefaultPresetFile().replaceWithText ("not a preset"));
+    editor->setSize (1200, 666);
+    tick();
+    hostLog.take();
+
+    editor->handleMenuResult (menuId::setDefaultSize);
+    EXPECT_EQ (strip(), "SIZE - could not write the Default preset. The default size was NOT changed.");
+    EXPECT_EQ (getDefaultPresetFile().loadFileAsString(), "not a preset");
+    EXPECT_EQ (hostLog.stateChanges, 1);
+
+    // Held for 4 s, and nothing for the host to save.
+    tick (100);
+    EXPECT_EQ (strip(), "SIZE - could not write the Default preset. The default size was NOT changed.");
+    EXPECT_EQ (hostLog.take(), "");
+}
+
+TEST (StartupWindow, SaysWhyTheDefaultCouldNotBeWrittenForEightSeconds)
+{
+    // A file where the bank's folder belongs.
+    const auto bank = platform::commonDocumentsFolder().getChildFile ("Vantrel/Q394 Halvern/Presets");
+    ASSERT_TRUE (bank.getParentDirectory().createDirectory());
+    ASSERT_TRUE (bank.replaceWithText ("in the way"));
+
+    PluginProcessor processor;
+    PluginEditor editor (processor);
+    const auto message = editor.getHelpStrip().getText();
+    EXPECT_TRUE (message.startsWith ("The startup Default could not be written: ")) << message;
+
+    for (int tick = 0; tick < 240; ++tick)
+    {
+        test::advanceClock (33);
+        editor.uiTick();
+    }
+
+    EXPECT_EQ (editor.getHelpStrip().getText(), message);
+    test::advanceClock (200);
+    editor.uiTick();
+    EXPECT_NE (editor.getHelpStrip().getText(), message);
+
+    // Once is enough: the next window opens without it.
+    PluginEditor another (processor);
+    EXPECT_FALSE (another.getHelpStrip().getText().startsWith ("The startup"));
 }
 
 class MonoWindow : public test::EditorFixture
