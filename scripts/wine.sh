@@ -60,9 +60,18 @@ photograph_window() {
     echo "The window under Wine: $png"
 }
 
-# build_what_builds <preset>: builds all it can; build/<preset>/keep-going.log says what did not build.
+# build_what_builds <preset> [target...]: builds all it can of those targets that exist (of everything when none is
+# named); build/<preset>/keep-going.log says what did not build.
 build_what_builds() {
-    cmake --build "$ROOT/build/$1" -j "$JOBS" -- -k 0 >"$ROOT/build/$1/keep-going.log" 2>&1 || true
+    local preset=$1 known wanted=() target
+    shift
+    known=$(cmake --build "$ROOT/build/$preset" --target help 2>/dev/null | sed -n 's/^\([A-Za-z0-9_]*\): .*/\1/p')
+    for target in "$@"; do
+        grep -qx "$target" <<<"$known" && wanted+=("$target")
+    done
+    (($# == 0)) || ((${#wanted[@]})) || return 0
+    cmake --build "$ROOT/build/$preset" -j "$JOBS" ${wanted[0]:+--target} "${wanted[@]}" -- -k 0 \
+        >"$ROOT/build/$preset/keep-going.log" 2>&1 || true
 }
 
 # not_built <preset> <label regex>: the test programs with those labels that did not build.
