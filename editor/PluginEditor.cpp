@@ -514,8 +514,14 @@ void PluginEditor::followRestoredState()
 //==============================================================================
 void PluginEditor::updateHelpStrip()
 {
-    if (! uiClock::hasReached (statusUntil))
-        return;
+    // Only a live deadline is compared: the clock wraps, and one long past would look ahead again.
+    if (statusUntil)
+    {
+        if (! uiClock::hasReached (*statusUntil))
+            return;
+
+        statusUntil.reset();
+    }
 
     if (tooltipsEnabled == 0)
     {
@@ -764,7 +770,7 @@ void PluginEditor::setDefaultSize()
 void PluginEditor::toggleTooltips()
 {
     const auto on = toggleGlobalTooltips();
-    statusUntil = 0;
+    statusUntil.reset();
     setHelpText (on ? introText : juce::String());
 }
 

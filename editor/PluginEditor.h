@@ -158,7 +158,10 @@ private:
     bool modified = false;
 
     juce::String statusText;
-    std::uint32_t statusUntil = 0;
+
+    /** While set, a status sentence holds the strip until this time. */
+    std::optional<std::uint32_t> statusUntil;
+
     juce::Component::SafePointer<juce::Component> helpLatchTarget;
     juce::Point<int> helpLatchPos;
     bool helpLatched = false;

@@ -28,8 +28,112 @@ bool startsWithNumber (const juce::String& text)
 
     return *next >= '0' && *next <= '9';
 }
+
+/** Stretches the parameter's range over the span that the slider asks about. */
+void span (juce::NormalisableRange<float>& range, double start, double end)
+{
+    range.start = static_cast<float> (start);
+    range.end = static_cast<float> (end);
+}
+
+/** The parameter's own range, as a slider works with it. */
+juce::NormalisableRange<double> sliderRangeOf (const juce::RangedAudioParameter& parameter)
+{
+    auto range = parameter.getNormalisableRange();
+
+    juce::NormalisableRange<double> mapped {
+        static_cast<double> (range.start), static_cast<double> (range.end),
+        [range] (double start, double end, double proportion) mutable
+        {
+            span (range, start, end);
+            return static_cast<double> (range.convertFrom0to1 (static_cast<float> (proportion)));
+        },
+        [range] (double start, double end, double value) mutable
+        {
+            span (range, start, end);
+            return static_cast<double> (range.convertTo0to1 (static_cast<float> (value)));
+        },
+        [range] (double start, double end, double value) mutable
+        {
+            span (range, start, end);
+            return static_cast<double> (range.snapToLegalValue (static_cast<float> (value)));
+        }
+    };
+    mapped.interval = static_cast<double> (range.interval);
+    mapped.skew = static_cast<double> (range.skew);
+    mapped.symmetricSkew = range.symmetricSkew;
+    return mapped;
+}
 } // namespace
 
+//==============================================================================
+/** Binds the knob to its parameter as the framework's slider attachment does, but tells the host of a drag's gesture
+    only when the drag first changes the value. A press always announces a drag, and a double-click is two presses
+    before the return to the default: the host would otherwise see two empty gestures ahead of the real one. */
+class Q394Slider::Attachment final : private juce::Slider::Listener
+{
+public:
+    Attachment (juce::RangedAudioParameter& parameter, juce::Slider& knob)
+        : slider (knob),
+          link (parameter, [this] (float value) { followParameter (value); })
+    {
+        slider.valueFromTextFunction = [&parameter] (const juce::String& text)
+        { return static_cast<double> (parameter.convertFrom0to1 (parameter.getValueForText (text))); };
+        slider.textFromValueFunction = [&parameter] (double value)
+        { return parameter.getText (parameter.convertTo0to1 (static_cast<float> (value)), 0); };
+        slider.setDoubleClickReturnValue (true,
+                                          static_cast<double> (parameter.convertFrom0to1 (parameter.getDefaultValue())),
+                                          juce::ModifierKeys::noModifiers);
+        slider.setNormalisableRange (sliderRangeOf (parameter));
+
+        link.sendInitialUpdate();
+        slider.valueChanged();
+        slider.addListener (this);
+    }
+
+    ~Attachment() override
+    {
+        slider.removeListener (this);
+
+        // A window closed in the middle of a drag never sees the release.
+        if (gestureOpen)
+            link.endGesture();
+    }
+
+private:
+    void followParameter (float value)
+    {
+        const juce::ScopedValueSetter<bool> fromParameter (followingParameter, true);
+        slider.setValue (static_cast<double> (value), juce::sendNotificationSync);
+    }
+
+    void sliderValueChanged (juce::Slider*) override
+    {
+        if (followingParameter)
+            return;
+
+        if (drags > 0 && ! std::exchange (gestureOpen, true))
+            link.beginGesture();
+
+        link.setValueAsPartOfGesture (static_cast<float> (slider.getValue()));
+    }
+
+    void sliderDragStarted (juce::Slider*) override { ++drags; }
+
+    void sliderDragEnded (juce::Slider*) override
+    {
+        if (--drags == 0 && std::exchange (gestureOpen, false))
+            link.endGesture();
+    }
+
+    juce::Slider& slider;
+    juce::ParameterAttachment link;
+    int drags = 0;
+    bool gestureOpen = false;
+    bool followingParameter = false;
+};
+
+//==============================================================================
 Q394Slider::Q394Slider (juce::AudioProcessorValueTreeState& parameters, const juce::String& parameterId,
                         const Filmstrip& frames, LAFs::SliderLAF::Origin arcOrigin)
     : MSlider (RotaryHorizontalVerticalDrag, NoTextBox),
@@ -46,17 +150,12 @@ Q394Slider::Q394Slider (juce::AudioProcessorValueTreeState& parameters, const ju
     if (parameter != nullptr)
     {
         setTitle (parameter->getName (64));
-        attachment.emplace (*parameter, *this);
-        setDoubleClickReturnValue (true, getDoubleClickReturnValue(), juce::ModifierKeys::noModifiers);
+        attachment = std::make_unique<Attachment> (*parameter, *this);
     }
 }
 
 Q394Slider::~Q394Slider()
 {
-    // A window closed in the middle of a drag never sees the release.
-    for (; openGestures > 0 && parameter != nullptr; --openGestures)
-        parameter->endChangeGesture();
-
     setLookAndFeel (nullptr);
 }
 

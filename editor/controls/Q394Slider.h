@@ -11,7 +11,8 @@
     moved, and takes a typed value when clicked. Alt slows a drag; a double-click returns to the default.
 
     Every change that it makes reaches the host inside a gesture, which also ends when the knob is deleted in the
-    middle of a drag. Message thread only.
+    middle of a drag. A press opens the gesture only once it changes the value, so a click that moves nothing, such as
+    each half of a double-click, tells the host nothing. Message thread only.
 */
 class Q394Slider final : public MSlider
 {
@@ -70,7 +71,9 @@ private:
     float dragScale = 0.0f;
     bool highlighted = false;
 
-    /** Begun and not yet ended, through the attachment, by this knob. */
+    /** Drags begun and not yet ended by this knob. */
     int openGestures = 0;
-    std::optional<juce::SliderParameterAttachment> attachment;
+
+    class Attachment;
+    std::unique_ptr<Attachment> attachment;
 };

@@ -40,18 +40,37 @@ TEST_P (KnobDrag, MovesByTheKnobsOwnExtentAsOneGesture)
     EXPECT_EQ (host.openGestures, 0);
 }
 
-TEST_F (Surface, DoubleClickReturnsToTheDefaultInAGestureOfItsOwn)
+TEST_F (Surface, DoubleClickReturnsToTheDefaultInOneGestureAndAStillClickTellsNothing)
 {
-    setPlainValue (paramId::drive, 9.0f);
-    host.take();
+    struct ClickCase
+    {
+        const char* what;
+        float from;
+        bool twice;
+        juce::String heard;
+    };
 
-    robot.doubleClick (knobSpot (gui->driveKnob));
+    const ClickCase cases[] {
+        { "double-click", 9.0f, true, test::HostLog::gesture ("Drive") },
+        { "double-click at the default", 0.0f, true, "" },
+        { "click", 9.0f, false, "" },
+    };
 
-    EXPECT_FLOAT_EQ (plainValue (paramId::drive), 0.0f);
-    // Each press is a gesture that changes nothing; the double-click, which comes after the second release, carries
-    // the change.
-    EXPECT_EQ (host.take(), "begin Drive, end Drive, begin Drive, end Drive, " + test::HostLog::gesture ("Drive"));
-    EXPECT_EQ (host.openGestures, 0);
+    for (const auto& [what, from, twice, heard] : cases)
+    {
+        SCOPED_TRACE (what);
+        setPlainValue (paramId::drive, from);
+        host.take();
+
+        if (twice)
+            robot.doubleClick (knobSpot (gui->driveKnob));
+        else
+            robot.click (knobSpot (gui->driveKnob));
+
+        EXPECT_FLOAT_EQ (plainValue (paramId::drive), twice ? 0.0f : from);
+        EXPECT_EQ (host.take(), heard);
+        EXPECT_EQ (host.openGestures, 0);
+    }
 }
 
 TEST_F (Surface, ShiftDoubleClickOnATrimResetsBothTrims)
@@ -126,7 +145,7 @@ TEST_F (Surface, ShiftDragOnOneTrimMovesTheOtherTheOppositeWayAndStopsAtItsEnd)
     robot.hold (0);
 
     const auto heard = host.take();
-    EXPECT_TRUE (heard.startsWith ("begin Input Trim, begin Output Trim, set Input Trim, set Output Trim")) << heard;
+    EXPECT_TRUE (heard.startsWith ("begin Output Trim, begin Input Trim, set Input Trim, set Output Trim")) << heard;
     EXPECT_TRUE (heard.endsWith ("set Output Trim, end Input Trim, end Output Trim")) << heard;
     EXPECT_EQ (host.openGestures, 0);
 }

@@ -50,10 +50,8 @@ TEST_F (Controls, DoubleClickAndTypedValues)
     robot.doubleClick (drive());
     EXPECT_FLOAT_EQ (value (paramId::drive), 0.0f);
 
-    // Each press of the two begins and ends a gesture of its own, in which nothing is set.
-    const auto heard = hostLog.take();
-    EXPECT_TRUE (heard.endsWith (HostLog::gesture ("Drive"))) << heard;
-    EXPECT_EQ (heard.indexOf ("set"), heard.lastIndexOf ("set")) << heard;
+    // The two presses change nothing, and the host hears only the return to the default.
+    EXPECT_EQ (hostLog.take(), HostLog::gesture ("Drive"));
     EXPECT_EQ (hostLog.openGestures, 0);
 
     // The read-out fades in while the knob is hovered, and takes a typed value.

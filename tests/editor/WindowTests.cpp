@@ -319,6 +319,28 @@ TEST_F (Window, HelpStripExplainsAndTogglesOnAClick)
     EXPECT_EQ (tooltipsEnabled.load(), 1);
 }
 
+TEST_F (Window, HelpFollowsTheMouseWhateverTheCounterReads)
+{
+    setHelp (true);
+    const auto drive = knobCentre (surface().driveKnob, surface::drive);
+    const auto sag = knobCentre (surface().sagKnob, surface::sag);
+
+    // The millisecond counter is past half its range after 25 days of uptime.
+    uiClock::set (0x80000000u + 5000u);
+    robot.moveTo (drive);
+    tick();
+    EXPECT_EQ (strip(), liveText (paramId::drive));
+
+    // A sentence that ran out 25 days ago holds nothing either.
+    editor->showStatus ("The preset folder is not there yet.");
+    tick (46);
+    EXPECT_EQ (strip(), liveText (paramId::drive));
+    uiClock::set (uiClock::now() + 0x80000000u);
+    robot.moveTo (sag);
+    tick();
+    EXPECT_EQ (strip(), liveText (paramId::sag));
+}
+
 TEST_F (Window, ResizingByTheCornerKeepsTheProportions)
 {
     auto* corner = [&]() -> juce::Component*
