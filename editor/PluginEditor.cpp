@@ -8,16 +8,13 @@
 #include "editor/common/Typefaces.h"
 #include "engine/PluginProcessor.h"
 #include "platform/Platform.h"
+#include "presets/browser/VTBankBar.h"
+#include "presets/browser/VTBankBrowser.h"
 #include "presets/store/PresetBank.h"
 #include "presets/store/PresetFile.h"
 #include "support/Clock.h"
 #include "support/GlobalSettings.h"
 #include "support/JuceCompat.h"
-
-#if HALVERN_WITH_BANK_BROWSER
-    #include "presets/browser/VTBankBar.h"
-    #include "presets/browser/VTBankBrowser.h"
-#endif
 
 namespace
 {
@@ -180,17 +177,13 @@ void PluginEditor::buildHeadIcons (const Artwork& artwork)
 
     icons.previous->onClick = [this] (const juce::MouseEvent&)
     {
-#if HALVERN_WITH_BANK_BROWSER
         if (bankBar != nullptr && bankBar->onStep)
             bankBar->onStep (-1);
-#endif
     };
     icons.next->onClick = [this] (const juce::MouseEvent&)
     {
-#if HALVERN_WITH_BANK_BROWSER
         if (bankBar != nullptr && bankBar->onStep)
             bankBar->onStep (1);
-#endif
     };
 
     icons.abSwitch->frameFor = [this] (bool) { return processor.abSlots.getCurrentSlot(); };
@@ -227,7 +220,6 @@ void PluginEditor::buildHeadIcons (const Artwork& artwork)
 
 void PluginEditor::wirePresetPanels()
 {
-#if HALVERN_WITH_BANK_BROWSER
     bankBrowser = std::make_unique<VTBankBrowser> (processor);
     addChildComponent (*bankBrowser);
     bankBar = std::make_unique<VTBankBar> (processor);
@@ -247,7 +239,6 @@ void PluginEditor::wirePresetPanels()
     bankBrowser->onShowMenu =
         [this] (juce::Component* anchor, juce::Point<int> position, InlineMenuItems items, InlineMenuResult result)
     { showInlineMenu (anchor, position, std::move (items), std::move (result)); };
-#endif
 }
 
 //==============================================================================
@@ -341,13 +332,11 @@ void PluginEditor::resized()
     aboutWindow.setBounds (getWidth() / 4, getHeight() / 4, getWidth() / 2, getHeight() / 2);
     uiScale = static_cast<float> (getWidth()) / layout::designWidth;
 
-#if HALVERN_WITH_BANK_BROWSER
     if (bankBar != nullptr && bankBrowser != nullptr)
     {
         place (*bankBar, boxes.presetStrip);
         place (*bankBrowser, boxes.bankBrowser);
     }
-#endif
 
     midiLearn.setBounds (window);
     midiDialogs.layOut();
@@ -477,7 +466,9 @@ void PluginEditor::followHeadIcons()
         }
     }
 
-    if (headIcons.tips != nullptr && std::exchange (tipsShown, tooltipsEnabled.load()) != tipsShown)
+    const auto tips = tooltipsEnabled.load();
+
+    if (headIcons.tips != nullptr && std::exchange (tipsShown, tips) != tips)
         headIcons.tips->repaint();
 }
 
@@ -510,13 +501,11 @@ void PluginEditor::followRestoredState()
     const auto name = processor.getLoadedPresetName();
     setPresetName (name.isEmpty() ? juce::String (ABSlotBank::initialName) : name);
 
-#if HALVERN_WITH_BANK_BROWSER
     if (bankBrowser != nullptr)
     {
         bankBrowser->setLoadedName (name);
         bankBrowser->hideSavePanel();
     }
-#endif
 
     snapshotParameters();
     setModified (false);
@@ -642,8 +631,7 @@ juce::String PluginEditor::headIconHelp (const juce::Component* component) const
         key = helpKey::tips;
     else if (artworkMode && component == &midiLearn.button)
         key = helpKey::midiLearn;
-    else if (const auto* strip = getPresetStrip();
-             strip != nullptr && (component == strip || strip->isParentOf (component)))
+    else if (bankBar != nullptr && (component == bankBar.get() || bankBar->isParentOf (component)))
         key = helpKey::preset;
 
     return key != nullptr ? helpTextFor (key, [this] (const juce::String& k) { return liveValue (k); })
@@ -672,20 +660,7 @@ bool PluginEditor::isOverlayUp() const
 
 bool PluginEditor::isBrowserOpen() const
 {
-#if HALVERN_WITH_BANK_BROWSER
     return bankBrowser != nullptr && bankBrowser->isVisible();
-#else
-    return false;
-#endif
-}
-
-const juce::Component* PluginEditor::getPresetStrip() const
-{
-#if HALVERN_WITH_BANK_BROWSER
-    return bankBar.get();
-#else
-    return nullptr;
-#endif
 }
 
 //==============================================================================
@@ -769,10 +744,8 @@ void PluginEditor::setDefaultSize()
         if (loaded.file != juce::File() && platform::samePath (loaded.file, getDefaultPresetFile()))
             processor.setLoadedPreset (loaded.file, loaded.name);
 
-#if HALVERN_WITH_BANK_BROWSER
         if (bankBrowser != nullptr && bankBrowser->isVisible() && ! bankBrowser->isPanelShowing())
             bankBrowser->rebuildView();
-#endif
     }
 
     processor.updateHostDisplay (juce::AudioProcessor::ChangeDetails().withNonParameterStateChanged (true));
@@ -851,23 +824,19 @@ void PluginEditor::setPresetName (const juce::String& name)
 {
     presetName = name;
 
-#if HALVERN_WITH_BANK_BROWSER
     if (bankBar != nullptr)
         bankBar->setPresetName (name);
 
     if (bankBrowser != nullptr)
         bankBrowser->setLoadedName (name);
-#endif
 }
 
 void PluginEditor::setModified (bool isModified)
 {
     modified = isModified;
 
-#if HALVERN_WITH_BANK_BROWSER
     if (bankBar != nullptr)
         bankBar->setModified (isModified);
-#endif
 }
 
 void PluginEditor::snapshotParameters()

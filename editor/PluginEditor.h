@@ -118,9 +118,6 @@ private:
 
     bool isBrowserOpen() const;
 
-    /** Null without one. */
-    const juce::Component* getPresetStrip() const;
-
     void setPresetName (const juce::String&);
     void setModified (bool);
     void snapshotParameters();
@@ -143,10 +140,8 @@ private:
     float uiScale = 1.0f;
     InlineMenu inlineMenu;
     Overlays overlays;
-#if HALVERN_WITH_BANK_BROWSER
     std::unique_ptr<VTBankBrowser> bankBrowser;
     std::unique_ptr<VTBankBar> bankBar;
-#endif
     std::map<juce::String, float> loadBaseline;
     int lastRestoreCount = 0;
     std::uint32_t lastHelpToggleMs = 0;
@@ -158,7 +153,7 @@ private:
     int tipsShown = -1;
     std::optional<std::uint32_t> copyFlashUntil;
 
-    /** What the preset strip shows; kept here too, so that A/B works the same with and without the strip. */
+    /** What the preset strip shows, and whether its dot is lit: A/B and the tick work from these. */
     juce::String presetName;
     bool modified = false;
 

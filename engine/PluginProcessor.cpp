@@ -9,7 +9,8 @@
 
 namespace
 {
-constexpr int midiMapSaveIntervalMs = 30;
+/** Writes the current mapping file after learning. */
+constexpr int midiMapSaveTimer = 2, midiMapSaveIntervalMs = 30;
 
 /** A value closer to zero than this is captured as zero. */
 constexpr float smallestCapturedValue = 0.0001f;
@@ -60,12 +61,12 @@ PluginProcessor::PluginProcessor()
         applyStartupDefault();
 
     // Last, since a host may construct us away from the message thread, where the timer could fire at once.
-    startTimer (midiMapSaveIntervalMs);
+    startTimer (midiMapSaveTimer, midiMapSaveIntervalMs);
 }
 
 PluginProcessor::~PluginProcessor()
 {
-    stopTimer();
+    stopTimer (midiMapSaveTimer);
     midiMap.saveCurrentIfChanged();
 }
 
@@ -77,9 +78,10 @@ bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
            && (input == juce::AudioChannelSet::mono() || input == juce::AudioChannelSet::stereo());
 }
 
-void PluginProcessor::timerCallback()
+void PluginProcessor::timerCallback (int timerId)
 {
-    midiMap.saveCurrentIfChanged();
+    if (timerId == midiMapSaveTimer)
+        midiMap.saveCurrentIfChanged();
 }
 
 //==============================================================================
@@ -238,7 +240,8 @@ void PluginProcessor::applyParameterValues (const PresetRecord& record)
     {
         auto* parameter = apvts.getParameter (id);
 
-        if (parameter == nullptr)
+        // An infinity would otherwise snap to the end of the range.
+        if (parameter == nullptr || ! std::isfinite (value))
             continue;
 
         // Compared once snapped: a file's "37.3" is not always the very float that the parameter holds for it.

@@ -12,7 +12,7 @@
 
     The host processes on its audio thread, and saves and restores on any thread. Presets and A/B belong to the message
     thread. The processor outlives its window and knows nothing of it: the window polls the atomic members. */
-class PluginProcessor final : public juce::AudioProcessor, private juce::Timer
+class PluginProcessor final : public juce::AudioProcessor, private juce::MultiTimer
 {
 public:
     PluginProcessor();
@@ -57,7 +57,8 @@ public:
     /** The sound alone: no name and no Bypass. */
     PresetRecord captureSlotState() const;
 
-    /** Moves the parameters that the record names and that differ, each as one gesture. */
+    /** Moves the parameters that the record names and that differ, each as one gesture. A value that is no number
+        leaves its parameter where it is. */
     void applyParameterValues (const PresetRecord&);
 
     /** Also resets what the record leaves out, Bypass and "Dump Info" apart, and seeds A/B under this name. */
@@ -125,7 +126,7 @@ private:
         PluginProcessor& owner;
     };
 
-    void timerCallback() override;
+    void timerCallback (int timerId) override;
 
     template <typename Sample>
     void process (juce::AudioBuffer<Sample>&, const juce::MidiBuffer&);

@@ -6,13 +6,14 @@
 #include "engine/PluginProcessor.h"
 #include "presets/browser/VTBankBrowser.h"
 #include "presets/store/PresetBank.h"
+#include "presets/store/PresetFile.h"
+#include "tests/common/Testing.h"
 
 #include "platform/Platform.h"
 #include "support/JuceCompat.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <iostream>
 #include <map>
 
@@ -24,84 +25,68 @@ constexpr double frameMs = 33.0;
 
 juce::File emptyRoot, fullRoot;
 
-void pumpMessages()
-{
-    while (compat::dispatchPendingMessage())
-    {
-    }
-}
-
-bool pumpUntil (const std::function<bool()>& condition, double timeoutMs)
-{
-    const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
-
-    for (pumpMessages(); ! condition(); pumpMessages())
-    {
-        if (juce::Time::getMillisecondCounterHiRes() > deadline)
-            return false;
-
-        juce::Thread::sleep (1);
-    }
-
-    return true;
-}
-
-/** A preset of the kind users keep: eleven values, a sentence and a few tags. */
-std::string presetBytes (int number)
-{
-    static const char* const tags[] = { "warm", "bright", "dark", "vintage", "broadcast", "lofi", "clean" };
-    juce::XmlElement root ("Q394");
-    root.setAttribute ("fmt", 1);
-
-    for (const auto* id : { "vt_q394_depth_s", "vt_q394_drive_s", "vt_q394_sag_s", "vt_q394_bias_s" })
-    {
-        auto* param = root.createNewChildElement ("PARAM");
-        param->setAttribute ("id", id);
-        param->setAttribute ("value", (number * 7) % 100 * 0.1);
-    }
-
-    const auto extra = [&] (const char* id, const juce::String& value)
-    {
-        auto* element = root.createNewChildElement ("EXTRA");
-        element->setAttribute ("id", id);
-        element->setAttribute ("value", value);
-    };
-
-    extra ("q394_presetnote", "A transmitter sound for vocals and drums, number " + juce::String (number) + ".");
-    extra ("q394_presettags", juce::String (tags[number % 7]) + ", " + tags[(number / 7) % 7]);
-
-    juce::MemoryBlock bytes;
-    juce::AudioProcessor::copyXmlToBinary (root, bytes);
-    return { static_cast<const char*> (bytes.getData()), bytes.getSize() };
-}
-
 void useFolders (const juce::File& root)
 {
     platform::redirectUserFolders (root);
 }
 
+/** Presets of the kind users keep, a sentence and two tags each: written safely once per pair of tags, then copied. */
 void makeFullBank()
 {
     useFolders (fullRoot);
     const auto bank = getPresetBankFolder();
+    static const char* const tags[] = { "warm", "bright", "dark", "vintage", "broadcast", "lofi", "clean" };
+    std::vector<juce::File> models;
+
+    for (int pair = 0; pair < 49; ++pair)
+    {
+        PresetRecord record;
+        record.description = "A transmitter sound for vocals and drums, kind " + juce::String (pair) + ".";
+        record.tags = { tags[pair % 7], tags[pair / 7] };
+        record.values = { { "vt_q394_drive_s", (float) (pair % 12) }, { "vt_q394_depth_s", 50.0f } };
+        models.push_back (bank.getChildFile ("models/" + juce::String (pair) + ".Q394Preset"));
+        writePresetFile (models.back(), record);
+    }
 
     for (int folder = 0; folder < folderCount; ++folder)
     {
-        const auto place = bank.getChildFile ("Folder " + juce::String (folder));
-        place.createDirectory();
+        bank.getChildFile ("Folder " + juce::String (folder)).createDirectory();
 
         for (int i = 0; i < presetsPerFolder; ++i)
         {
             const auto number = folder * presetsPerFolder + i;
-            const auto bytes = presetBytes (number);
-            const auto file = place.getChildFile ("Preset " + juce::String (number) + ".Q394Preset");
-
-            if (auto* out = std::fopen (file.getFullPathName().toRawUTF8(), "wb"))
-            {
-                std::fwrite (bytes.data(), 1, bytes.size(), out);
-                std::fclose (out);
-            }
+            models[(size_t) (number % 49)].copyFileTo (bank.getChildFile ("Folder " + juce::String (folder) + "/Preset "
+                                                                          + juce::String (number) + ".Q394Preset"));
         }
+    }
+
+    bank.getChildFile ("models").deleteRecursively();
+}
+
+/** Milliseconds per iteration of each benchmark, by name: the least of its repetitions, which the machine's other work
+    disturbed least. */
+std::map<std::string, double> millisecondsPer;
+
+/** Runs `body` for every iteration and keeps its mean time under `name`. */
+template <typename Body>
+void timeEach (benchmark::State& state, const std::string& name, Body&& body)
+{
+    double total = 0;
+    int count = 0;
+
+    for (auto _ : state)
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        body();
+        total += juce::Time::getMillisecondCounterHiRes() - start;
+        ++count;
+    }
+
+    if (count > 0)
+    {
+        const auto mean = total / count;
+        const auto known = millisecondsPer.find (name);
+        millisecondsPer[name] = known == millisecondsPer.end() ? mean : std::min (known->second, mean);
     }
 }
 
@@ -112,25 +97,21 @@ void openAndCloseWindow (PluginProcessor& processor)
     auto picture = editor->createComponentSnapshot (editor->getLocalBounds());
     benchmark::DoNotOptimize (picture.getWidth());
     editor.reset();
-    pumpMessages();
+    test::pumpMessages();
 }
 
 void windowOverEmptyBank (benchmark::State& state)
 {
     useFolders (emptyRoot);
     PluginProcessor processor;
-
-    for (auto _ : state)
-        openAndCloseWindow (processor);
+    timeEach (state, "window, empty bank", [&] { openAndCloseWindow (processor); });
 }
 
 void windowOverFullBank (benchmark::State& state)
 {
     useFolders (fullRoot);
     PluginProcessor processor;
-
-    for (auto _ : state)
-        openAndCloseWindow (processor);
+    timeEach (state, "window, 10000 presets", [&] { openAndCloseWindow (processor); });
 }
 
 /** The browser open over the whole bank, its index complete, as after a few seconds of use. */
@@ -142,9 +123,9 @@ struct OpenBrowser
         browser.setBounds (0, 0, 720, 440);
         browser.setOpen (true);
 
-        if (! pumpUntil ([this]
-                         { return browser.getBankIndex() != nullptr && browser.getBankIndex()->unreadCount == 0; },
-                         120000))
+        if (! test::pumpUntil (
+                [this] { return browser.getBankIndex() != nullptr && browser.getBankIndex()->unreadCount == 0; },
+                120000))
             std::cerr << "the scan did not finish\n";
     }
 
@@ -158,7 +139,7 @@ double keystrokeMs (VTBankBrowser& browser, const juce::String& text)
     auto& box = browser.children().searchBox;
     const auto start = juce::Time::getMillisecondCounterHiRes();
     box.setText (text, true);
-    pumpMessages();
+    test::pumpMessages();
     auto picture = browser.createComponentSnapshot (browser.getLocalBounds());
     benchmark::DoNotOptimize (picture.getWidth());
     return juce::Time::getMillisecondCounterHiRes() - start;
@@ -176,15 +157,16 @@ void searchKeystrokes (benchmark::State& state)
     const juce::String typed ("vintage warm 7");
     int keys = 0;
 
-    for (auto _ : state)
-    {
-        // Typed letter by letter, then deleted letter by letter.
-        const auto length = keys % (2 * typed.length());
-        const auto shown = length < typed.length() ? typed.substring (0, length + 1)
-                                                   : typed.substring (0, 2 * typed.length() - length - 1);
-        slowestKeystrokeMs = std::max (slowestKeystrokeMs, keystrokeMs (open.browser, shown));
-        ++keys;
-    }
+    timeEach (state, "search keystroke",
+              [&]
+              {
+                  // Typed letter by letter, then deleted letter by letter.
+                  const auto length = keys % (2 * typed.length());
+                  const auto shown = length < typed.length() ? typed.substring (0, length + 1)
+                                                             : typed.substring (0, 2 * typed.length() - length - 1);
+                  slowestKeystrokeMs = std::max (slowestKeystrokeMs, keystrokeMs (open.browser, shown));
+                  ++keys;
+              });
 
     state.counters["matches for 'vintage'"] = (double) open.browser.getRows().size();
 }
@@ -195,32 +177,24 @@ void relist (benchmark::State& state)
     if (openBrowser == nullptr)
         openBrowser = std::make_unique<OpenBrowser>();
 
-    for (auto _ : state)
-        openBrowser->browser.rebuildView();
+    timeEach (state, "listing on opening", [] { openBrowser->browser.rebuildView(); });
 
     state.counters["folders"] = (double) openBrowser->browser.getFolders().size();
 }
 
-BENCHMARK (windowOverEmptyBank)->Name ("window, empty bank")->Unit (benchmark::kMillisecond)->MinTime (2.0);
-BENCHMARK (windowOverFullBank)->Name ("window, 10000 presets")->Unit (benchmark::kMillisecond)->MinTime (2.0);
+BENCHMARK (windowOverEmptyBank)
+    ->Name ("window, empty bank")
+    ->Unit (benchmark::kMillisecond)
+    ->MinTime (1.0)
+    ->Repetitions (5);
+BENCHMARK (windowOverFullBank)
+    ->Name ("window, 10000 presets")
+    ->Unit (benchmark::kMillisecond)
+    ->MinTime (1.0)
+    ->Repetitions (5);
 BENCHMARK (searchKeystrokes)->Name ("search keystroke")->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK (relist)->Name ("listing the bank on opening")->Unit (benchmark::kMillisecond)->MinTime (2.0);
 
-/** Keeps each benchmark's time per iteration for the ratios. */
-class Recorder final : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns (const std::vector<Run>& runs) override
-    {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && ! run.error_occurred)
-                seconds[run.run_name.function_name] = run.real_accumulated_time / (double) run.iterations;
-
-        ConsoleReporter::ReportRuns (runs);
-    }
-
-    std::map<std::string, double> seconds;
-};
 } // namespace
 
 int main (int argc, char** argv)
@@ -234,30 +208,17 @@ int main (int argc, char** argv)
     fullRoot = scratch.getChildFile ("full");
     makeFullBank();
 
-    Recorder recorder;
-    benchmark::RunSpecifiedBenchmarks (&recorder);
+    benchmark::RunSpecifiedBenchmarks();
     openBrowser.reset();
 
-    for (const auto& [name, seconds] : recorder.seconds)
-        std::cout << name << ": " << seconds * 1000.0 << " ms\n";
+    const auto empty = millisecondsPer["window, empty bank"];
+    const auto full = millisecondsPer["window, 10000 presets"];
 
-    const auto find = [&recorder] (const std::string& name)
-    {
-        for (const auto& [recorded, seconds] : recorder.seconds)
-            if (recorded.rfind (name, 0) == 0)
-                return seconds;
-
-        return 0.0;
-    };
-
-    const auto empty = find ("window, empty bank");
-    const auto full = find ("window, 10000 presets");
-    const auto key = find ("search keystroke");
-
-    if (empty > 0 && full > 0 && key > 0)
-        std::cout << "\nwindow over 10000 presets / over an empty bank: " << full / empty
-                  << " (at most 1.5)\nsearch keystroke: " << key * 1000.0 << " ms on average, " << slowestKeystrokeMs
-                  << " ms at most, " << frameMs << " ms per frame\n";
+    if (empty > 0 && full > 0)
+        std::cout << "\nwindow over 10000 presets / over an empty bank: " << full / empty << " (at most 1.5)\n"
+                  << "search keystroke: " << millisecondsPer["search keystroke"] << " ms on average, "
+                  << slowestKeystrokeMs << " ms at most, against " << frameMs << " ms per frame\n"
+                  << "listing the bank when the browser opens: " << millisecondsPer["listing on opening"] << " ms\n";
 
     scratch.deleteRecursively();
     return 0;

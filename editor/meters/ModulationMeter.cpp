@@ -60,8 +60,9 @@ juce::Rectangle<float> lampNameBox (int lamp)
 }
 } // namespace
 
+// The reading is in percent; the drawn needle moves for a change of a ten-thousandth of full modulation.
 ModulationMeter::ModulationMeter (std::function<float()> getter)
-    : NeedleDial (meterShape(), percentScale(), 0.0f),
+    : NeedleDial (meterShape(), percentScale(), 0.0f, smallestShownChange * fullPercent),
       modulationGetter (std::move (getter))
 {
 }

@@ -2,11 +2,13 @@
 
 #include "editor/meters/MeterDrawing.h"
 
-NeedleDial::NeedleDial (const DialShape& dialShape, DialScale dialScale, float initialValue)
+NeedleDial::NeedleDial (const DialShape& dialShape, DialScale dialScale, float initialValue,
+                        float smallestVisibleChange)
     : shape (dialShape),
       scale (std::move (dialScale)),
       value (initialValue),
       drawnValue (initialValue),
+      smallestChange (smallestVisibleChange),
       needle (*this, layout::dial::width, {})
 {
     setInterceptsMouseClicks (false, false);
@@ -28,7 +30,7 @@ void NeedleDial::moveTowards (float target, float share)
     {
         showNeedleFrame();
     }
-    else if (std::abs (value - drawnValue) > smallestShownChange)
+    else if (std::abs (value - drawnValue) > smallestChange)
     {
         drawnValue = value;
         repaint();

@@ -2,6 +2,7 @@
 
 #include "editor/meters/Calibration.h"
 #include "editor/meters/DrawnDial.h"
+#include "editor/meters/MeterDrawing.h"
 #include "editor/meters/MovingPicture.h"
 
 /** What the four square dials share: a smoothed value, shown by a frame of a needle filmstrip or, until there is
@@ -18,7 +19,8 @@ public:
     void resized() override;
 
 protected:
-    NeedleDial (const DialShape&, DialScale, float initialValue);
+    /** The drawn look repaints once the value has moved by more than `smallestVisibleChange` of its units. */
+    NeedleDial (const DialShape&, DialScale, float initialValue, float smallestVisibleChange = smallestShownChange);
 
     /** Covers `share` of the way to `target`. */
     void moveTowards (float target, float share);
@@ -34,7 +36,7 @@ private:
 
     DialShape shape;
     DialScale scale;
-    float value, drawnValue;
+    float value, drawnValue, smallestChange;
     CalibrationTable calibration;
     MovingPicture needle;
 };

@@ -27,9 +27,18 @@ void storeOutputBlock (const HostTrack& track, Sample* output, int count)
     std::transform (track.data(), track.data() + count, output, [] (double x) { return static_cast<Sample> (x); });
 }
 
+/** The wet fraction that each block aims the wet ramp at. */
 double wetFraction (const ChainControls& controls)
 {
     return 1.0 - 0.01 * controls.mix;
+}
+
+/** The wet fraction that a prepare starts from. For some settings it differs from wetFraction() in the last bit; the
+    first block then restarts the ramp's glide clock, and a move that follows within 100 ms glides over that block.
+*/
+double preparedWetFraction (const ChainControls& controls)
+{
+    return 1.0 - controls.mix / 100.0;
 }
 
 /** Moves the audio towards the other signal by the given amounts, and lands on it exactly at 1. */
@@ -63,7 +72,7 @@ void SignalChain::prepare (double newSampleRate, int maximumBlockSize, const Cha
 
     inputTrimRamp.jumpTo (controls.inputTrim);
     outputTrimRamp.jumpTo (controls.outputTrim);
-    wetRamp.jumpTo (wetFraction (controls));
+    wetRamp.jumpTo (preparedWetFraction (controls));
     bypassFade.prepare (sampleRate, bypassFadeSeconds);
     rotatorFade.prepare (sampleRate, rotatorFadeSeconds);
 

@@ -98,6 +98,11 @@ void BrowserLAF::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button
 }
 
 //==============================================================================
+juce::Font EdgeButtonLAF::getTextButtonFont (juce::TextButton&, int buttonHeight)
+{
+    return compat::font (0.55f * (float) buttonHeight);
+}
+
 void EdgeButtonLAF::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
                                           bool highlighted, bool down)
 {

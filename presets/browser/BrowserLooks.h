@@ -28,6 +28,9 @@ public:
 class EdgeButtonLAF final : public juce::LookAndFeel_V4
 {
 public:
+    /** Follows the button's height, as the browser's own buttons do, at every size of the window. */
+    juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
+
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& background, bool highlighted,
                                bool down) override;
 };

@@ -245,6 +245,5 @@ private:
     int listingCount = 0; ///< full re-lists so far; a pass older than the last one cannot tell of a change
     std::unique_ptr<FingerprintThread> scanThread;
 
-    JUCE_DECLARE_WEAK_REFERENCEABLE (VTBankBrowser)
     JUCE_DECLARE_NON_COPYABLE (VTBankBrowser)
 };

@@ -10,9 +10,9 @@ namespace
 using namespace test;
 using Key = juce::KeyPress;
 
-struct Session
+struct Visit
 {
-    Session (Robot& r, juce::Point<int> at = { 40, 40 }) : robot (r)
+    Visit (Robot& r, juce::Point<int> at = { 40, 40 }) : robot (r)
     {
         robot.show (window, at);
         robot.click (Spot (window.bar));
@@ -45,12 +45,12 @@ TEST (BrowserRefusals, KeepTheTypedTextAndTheDisk)
     struct Case
     {
         const char* what;
-        std::function<void (Session&)> act; ///< ends where OK would be pressed, or with the refusal
+        std::function<void (Visit&)> act; ///< ends where OK would be pressed, or with the refusal
         juce::String expected;
         bool panel = true;
     };
 
-    const auto typeInto = [] (Session& s, juce::TextEditor& field, const juce::String& text)
+    const auto typeInto = [] (Visit& s, juce::TextEditor& field, const juce::String& text)
     {
         s.robot.click (Spot (field));
         field.selectAll();
@@ -59,7 +59,7 @@ TEST (BrowserRefusals, KeepTheTypedTextAndTheDisk)
 
     const std::vector<Case> cases {
         { "a name taken in this folder",
-          [&] (Session& s)
+          [&] (Visit& s)
           {
               s.openFolder ("Pads");
               s.button (saveAs);
@@ -68,7 +68,7 @@ TEST (BrowserRefusals, KeepTheTypedTextAndTheDisk)
           },
           "\"Warm\" is taken here. Pick another name, or rename the other one first." },
         { "a name with a slash",
-          [&] (Session& s)
+          [&] (Visit& s)
           {
               s.openFolder ("Pads");
               s.button (saveAs);
@@ -76,7 +76,7 @@ TEST (BrowserRefusals, KeepTheTypedTextAndTheDisk)
           },
           capitaliseFirst (validatePresetName ("Warm/Cold")) },
         { "a rename onto another preset",
-          [&] (Session& s)
+          [&] (Visit& s)
           {
               s.openFolder ("Pads");
               s.clickPreset ("Warm");
@@ -85,7 +85,7 @@ TEST (BrowserRefusals, KeepTheTypedTextAndTheDisk)
           },
           "\"Dark\" already exists there. Nothing was renamed." },
         { "a file another instance changed while RENAME was open",
-          [&] (Session& s)
+          [&] (Visit& s)
           {
               s.openFolder ("Pads");
               s.clickPreset ("Warm");
@@ -97,7 +97,7 @@ TEST (BrowserRefusals, KeepTheTypedTextAndTheDisk)
           "\"Warm\" changed on disk since you opened RENAME (another instance, or the Finder). Nothing was renamed - "
           "close this and reopen RENAME to work from the current contents." },
         { "a file another instance removed while RENAME was open",
-          [&] (Session& s)
+          [&] (Visit& s)
           {
               s.openFolder ("Pads");
               s.clickPreset ("Warm");
@@ -107,7 +107,7 @@ TEST (BrowserRefusals, KeepTheTypedTextAndTheDisk)
           },
           "\"Warm\" is gone (moved or deleted outside Q394). Nothing was renamed." },
         { "SAVE over a file another instance rewrote since it was loaded",
-          [&] (Session& s)
+          [&] (Visit& s)
           {
               s.openFolder ("Pads");
               s.clickPreset ("Warm");
@@ -118,7 +118,7 @@ TEST (BrowserRefusals, KeepTheTypedTextAndTheDisk)
           },
           "Changed on disk since you loaded it (another instance, or the Finder). Reload it, or use SAVE AS." },
         { "a new folder whose name is taken",
-          [&] (Session& s)
+          [&] (Visit& s)
           {
               s.openFolder ("Pads");
               s.button (newFolder);
@@ -126,7 +126,7 @@ TEST (BrowserRefusals, KeepTheTypedTextAndTheDisk)
           },
           "Folder \"Soft\" already exists." },
         { "the Default",
-          [&] (Session& s)
+          [&] (Visit& s)
           {
               s.robot.click (rowSpot (s.c.folderList, 2));
               s.clickPreset ("Default");
@@ -135,7 +135,7 @@ TEST (BrowserRefusals, KeepTheTypedTextAndTheDisk)
           "\"Default\" is the startup preset and cannot be renamed. Every new instance looks for it by that name.",
           false },
         { "a folder into itself",
-          [&] (Session& s)
+          [&] (Visit& s)
           {
               s.robot.drag (rowSpot (s.c.folderList, folderRowNamed (s.browser, "Pads")),
                             rowSpot (s.c.folderList, folderRowNamed (s.browser, "Soft")));
@@ -153,7 +153,7 @@ TEST (BrowserRefusals, KeepTheTypedTextAndTheDisk)
         makePreset ("Pads/Dark");
         bankFolder ("Pads/Soft");
 
-        Session s (robot);
+        Visit s (robot);
         c.act (s);
 
         std::map<juce::String, juce::String> typed;
@@ -184,7 +184,7 @@ TEST (BrowserMenus, ActOnTheRightClickedPresetAfterTheListWasReRead)
     makePreset ("Pads/Bell", "bell");
     makePreset ("Pads/Choir", "choir");
     Robot robot;
-    Session s (robot);
+    Visit s (robot);
     s.openFolder ("Pads");
 
     const auto rightClickChoirThenReRead = [&] (const juce::String& newcomer)
@@ -242,7 +242,7 @@ TEST (BrowserMenus, FolderMenusOfferWhatTheRowAllows)
     makePreset ("Pads/Bell");
     bankFolder ("Empty");
     Robot robot;
-    Session s (robot);
+    Visit s (robot);
 
     const auto menuOf = [&] (int row)
     {
@@ -275,8 +275,8 @@ TEST (BrowserInstances, SeeEachOthersChanges)
 {
     makePreset ("Organ");
     Robot robot;
-    Session first (robot, { 20, 20 });
-    Session second (robot, { 1000, 20 });
+    Visit first (robot, { 20, 20 });
+    Visit second (robot, { 1000, 20 });
 
     robot.click (rowSpot (second.c.folderList, 0));
     EXPECT_TRUE (second.browser.getRows().isEmpty());
@@ -340,7 +340,7 @@ TEST (BrowserKeys, MoveBetweenSearchListsAndPanels)
     makePreset ("Pads/Bell", "bright bell");
     makePreset ("Pads/Choir", "bright voices");
     Robot robot;
-    Session s (robot);
+    Visit s (robot);
     ASSERT_TRUE (waitForIndexOf (s.browser, "Choir"));
 
     robot.click (Spot (s.c.searchBox));
@@ -396,7 +396,7 @@ TEST (BrowserHelp, HoverExplainsAndStatusExpires)
     makePreset ("Bell", "Soft edge", { "warm", "dark" });
     makePreset ("Plain");
     Robot robot;
-    Session s (robot);
+    Visit s (robot);
 
     robot.moveTo (rowSpot (s.c.presetList, rowNamed (s.browser, "Bell")));
     EXPECT_TRUE (
@@ -439,7 +439,7 @@ TEST (PresetStrip, ShowsTheDotAndTheDeletedFileAndSteps)
     makePreset ("Choir");
     bankFolder ("Empty");
     Robot robot;
-    Session s (robot);
+    Visit s (robot);
     s.clickPreset ("Bell");
     robot.key (Key::escapeKey);
 
@@ -474,5 +474,121 @@ TEST (PresetStrip, ShowsTheDotAndTheDeletedFileAndSteps)
     bar.setArrowsHidden (true);
     robot.click (Spot (bar, { 3, bar.getHeight() / 2 }));
     EXPECT_TRUE (s.browser.isVisible());
+}
+} // namespace
+
+namespace
+{
+/** The search lists at most 500 rows and counts the rest, and leaves out what the browser has just trashed although
+    the bank's index, taken before, still holds it. */
+TEST (BrowserSearch, ListsFiveHundredAndSkipsWhatWasJustTrashed)
+{
+    fillBankFolder ("Many", 1234);
+    makePreset ("Lonely Bell", "one of a kind");
+    Robot robot;
+    Visit s (robot);
+    ASSERT_TRUE (pumpUntil (
+        [&]
+        {
+            const auto index = s.browser.getBankIndex();
+            return index != nullptr && index->entries.size() >= 1235 && index->unreadCount == 0;
+        },
+        20000));
+
+    robot.click (Spot (s.c.searchBox));
+    robot.type ("many");
+    EXPECT_EQ (s.browser.getRows().size(), 500);
+    EXPECT_EQ (s.browser.getMatchCountText(), "500 / 1234");
+    robot.moveAway();
+    EXPECT_TRUE (pumpUntil (
+        [&] { return s.browser.getStripLine() == "showing the first 500 of 1234 matches - type another word."; }, 3000))
+        << s.browser.getStripLine();
+
+    s.c.searchBox.selectAll();
+    robot.type ("kind");
+    ASSERT_EQ (s.browser.getRows().size(), 1);
+    const auto index = s.browser.getBankIndex();
+    robot.click (rowSpot (s.c.presetList, 0));
+    s.button (remove);
+    robot.key (Key::returnKey);
+    EXPECT_EQ (s.browser.getStatusText(), "Deleted (moved to the Trash).");
+
+    robot.click (Spot (s.c.searchBox));
+    s.c.searchBox.selectAll();
+    robot.type ("kind");
+
+    if (s.browser.getBankIndex() == index)
+    {
+        const auto trashed = getPresetBankFolder().getChildFile ("Lonely Bell.Q394Preset").getFullPathName();
+        EXPECT_TRUE (index->indexByPath.contains (trashed)) << "the index taken before the trash still lists it";
+    }
+
+    EXPECT_TRUE (s.browser.getRows().isEmpty());
+    EXPECT_EQ (s.browser.getMatchCountText(), "0 / 0");
+}
+} // namespace
+
+namespace
+{
+/** "Reveal in Finder" hands the path to the file manager as one argument, and no shell ever reads it. */
+TEST (BrowserReveal, PassesAPathThatLooksLikeACommandAsOneArgument)
+{
+    const auto bin = scratchFolder().getChildFile ("bin");
+    const auto record = scratchFolder().getChildFile ("arguments.txt");
+    bin.createDirectory();
+    const auto opener = bin.getChildFile ("xdg-open");
+    opener.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + record.getFullPathName() + "'\n", false,
+                            false, "\n");
+    opener.setExecutePermission (true);
+    const auto path = juce::String (getenv ("PATH"));
+    setenv ("PATH", (bin.getFullPathName() + ":" + path).toRawUTF8(), 1);
+
+    // A shell would make this file in its working folder.
+    const auto witness = juce::File::getCurrentWorkingDirectory().getChildFile ("halvern-reveal-ran");
+    const auto folder = bankFolder ("x$(touch halvern-reveal-ran)");
+    makePreset (folder.getFileName() + "/Inside");
+
+    Robot robot;
+    Visit s (robot);
+    robot.rightClick (rowSpot (s.c.folderList, folderRowNamed (s.browser, folder.getFileName())));
+    chooseFromMenu (robot, s.window.menu, "Reveal in Finder");
+    const auto opened =
+        pumpUntil ([&] { return record.existsAsFile() && record.loadFileAsString().isNotEmpty(); }, 5000);
+    setenv ("PATH", path.toRawUTF8(), 1);
+    ASSERT_TRUE (opened);
+    juce::StringArray expected;
+    expected.add ("1");
+    expected.add (folder.getFullPathName());
+    EXPECT_EQ (juce::StringArray::fromLines (record.loadFileAsString().trimEnd()), expected);
+    EXPECT_FALSE (witness.exists()) << "no shell ran the name";
+}
+} // namespace
+
+namespace
+{
+/** A pass that began before the browser's own save saw the bank without it: its answer is no news, and the save's
+    sentence stays. */
+TEST (BrowserScan, APassOlderThanTheUsersOwnSaveTellsOfNoChange)
+{
+    fillBankFolder ("Many", 3000);
+    Robot robot;
+    Visit s (robot);
+    ASSERT_TRUE (s.browser.isScanning());
+
+    s.button (saveAs);
+    robot.type ("Mine");
+    robot.key (Key::returnKey);
+    EXPECT_EQ (s.browser.getStatusText(), "Saved Mine");
+    const auto scanningThrough = s.browser.isScanning();
+
+    ASSERT_TRUE (pumpUntil ([&] { return ! s.browser.isScanning() && s.browser.getBankIndex() != nullptr; }, 20000));
+    pumpMessages();
+    EXPECT_TRUE (scanningThrough) << "the save fell inside the pass, as it must for this case";
+    EXPECT_EQ (s.browser.getStatusText(), "Saved Mine");
+
+    // A change made outside after the listing is still news.
+    makePreset ("From Elsewhere");
+    EXPECT_TRUE (pumpUntil ([&] { return rowNamed (s.browser, "From Elsewhere") >= 0; }, 20000));
+    EXPECT_EQ (s.browser.getStatusText(), "The bank changed on disk; the list has been re-read.");
 }
 } // namespace

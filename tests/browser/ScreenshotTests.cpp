@@ -84,7 +84,7 @@ TEST_P (Screenshots, EveryViewPanelAndMenu)
     robot.type ("Bright morning show, a little hot.");
     robot.click (Spot (c.savePanel.tagsEditor));
     robot.type ("voice, bright");
-    pumpUntil ([&] { return c.savePanel.getHelpText().isNotEmpty(); }, 2000);
+    pumpUntil ([&] { return c.savePanel.getHelpText().startsWith ("Comma separated"); }, 2000);
     robot.keepScreenshot (window, "browser_" + tag + "save_panel");
     robot.key (juce::KeyPress::escapeKey);
 

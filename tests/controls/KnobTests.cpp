@@ -242,3 +242,15 @@ TEST_F (Surface, AFixedIntervalOutlastsTheAttachmentsRange)
     EXPECT_EQ (knob.getInterval(), 4.0);
     EXPECT_FLOAT_EQ (plainValue (paramId::drive), 4.0f);
 }
+
+TEST_F (Surface, ATinyKnobStillNeedsSixtyPixelsForItsTravel)
+{
+    window.setSize (364, 202);
+    gui->setBounds (window.getLocalBounds());
+    robot.settle();
+    ASSERT_LT (gui->driveKnob.getWidth(), 30);
+
+    robot.drag (knobSpot (gui->driveKnob), knobSpot (gui->driveKnob).movedBy (0, -15));
+
+    EXPECT_NEAR (plainValue (paramId::drive), 16.0f, 0.011f); // a quarter of 64 dB from 0
+}

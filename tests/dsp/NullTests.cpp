@@ -257,6 +257,8 @@ TEST (Null, ShippedPathMatchesThePlainModel)
         { "48 kHz stereo, automated, float buffers", 48000.0, 2, 512, oddSizes, true, false, false, false, true },
         { "96 kHz mono, automated, float buffers", 96000.0, 1, 512, oddSizes, true, false, false, false, true },
         { "48 kHz stereo, offline in quarter notes", 48000.0, 2, 256, oddSizes, true, true, false, false, false, true },
+        { "44.1 kHz stereo, automated, prepared for no block size", 44100.0, 2, 0, oddSizes, true },
+        { "96 kHz mono, automated, prepared for a negative block size", 96000.0, 1, -64, oddSizes, true },
     };
 
     for (const auto& c : cases)
@@ -264,4 +266,59 @@ TEST (Null, ShippedPathMatchesThePlainModel)
         SCOPED_TRACE (c.name);
         runCase (c);
     }
+}
+
+namespace
+{
+/** One host block: its length and the controls it brings. */
+struct Step
+{
+    int length;
+    ChainControls controls;
+};
+
+/** Prepares both paths with the first step's controls, renders the steps in turn and compares every sample. */
+void expectStepsToNull (double sampleRate, int preparedBlock, const std::vector<Step>& steps)
+{
+    const auto chain = std::make_unique<SignalChain>();
+    const auto reference = std::make_unique<plain::Chain>();
+    chain->prepare (sampleRate, preparedBlock, steps.front().controls);
+    reference->prepare (sampleRate, preparedBlock, steps.front().controls);
+
+    double largest = 0.0;
+    int done = 0;
+
+    for (const auto& step : steps)
+    {
+        auto shipped = programme (2, step.length, sampleRate);
+        auto model = shipped;
+        double* shippedChannels[2] { shipped[0].data(), shipped[1].data() };
+        double* modelChannels[2] { model[0].data(), model[1].data() };
+        HostPosition position;
+        position.timeInSeconds = done / sampleRate;
+        chain->process (shippedChannels, 2, step.length, step.controls, position);
+        reference->process (modelChannels, 2, step.length, step.controls, position);
+        done += step.length;
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < step.length; ++i)
+                largest = std::max (largest, std::abs (shipped[ch][i] - model[ch][i]));
+    }
+
+    EXPECT_LT (largest, nullFloor) << 20.0 * std::log10 (largest) << " dBFS";
+}
+} // namespace
+
+TEST (Null, AMixThatRestsThroughAPrepareGlidesAsBefore)
+{
+    // 12.6 % is one of the settings at which 1 - Mix / 100 and 1 - 0.01 * Mix are two different numbers. The first
+    // block after the prepare therefore restarts the wet ramp's clock, and the small move that follows glides over
+    // the whole of that block rather than over 5 ms.
+    ChainControls resting;
+    resting.mix = 12.6f;
+    ASSERT_NE (1.0 - resting.mix / 100.0, 1.0 - 0.01 * resting.mix);
+
+    ChainControls moved = resting;
+    moved.mix = 13.0;
+    expectStepsToNull (48000.0, 4096, { { 2048, resting }, { 2048, moved }, { 2048, moved } });
 }

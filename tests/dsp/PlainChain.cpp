@@ -764,6 +764,16 @@ void TransmitterEngine::prepare (double sr, int maximumBlock)
     latency = factor == 4 ? 123 : factor == 2 ? 99 : 0;
 }
 
+void TransmitterEngine::makeRoom (int n)
+{
+    const auto carrierSamples = static_cast<size_t> (n) * factor;
+
+    for (auto* buffer : { &scratchLeft, &scratchRight, &inPhase, &quadrature, &depthTrack })
+        buffer->resize (carrierSamples, 0.0);
+
+    gainTrack.resize (carrierSamples, 1.0);
+}
+
 void TransmitterEngine::prepareAtOversampledRate (double rate, int maximumBlock)
 {
     carrierRate = rate;
@@ -1005,6 +1015,7 @@ void Chain::prepare (double newSampleRate, int maximumBlock, const ChainControls
 {
     takeControls (newControls);
     sampleRate = newSampleRate >= 1000.0 && newSampleRate <= 1.0e7 ? newSampleRate : 48000.0;
+    preparedBlockSize = maximumBlock;
     maximumBlock = std::max (1, maximumBlock);
 
     updateEngineParameters (false);
@@ -1017,7 +1028,6 @@ void Chain::prepare (double newSampleRate, int maximumBlock, const ChainControls
         rotatedDry[c].assign (maximumBlock, 0.0);
     }
 
-    preparedBlockSize = maximumBlock;
     scopeDecimation = std::max (1, static_cast<int> (std::nearbyint (sampleRate / 6000.0)));
     readouts.scopeDecimation = scopeDecimation;
 
@@ -1147,7 +1157,8 @@ void Chain::process (double* const* channels, int numChannels, int numSamples, c
 
     for (int done = 0; done < numSamples;)
     {
-        const int n = std::min (preparedBlockSize, numSamples - done);
+        // Without a prepared size, the whole block is one piece.
+        const int n = preparedBlockSize > 0 ? std::min (preparedBlockSize, numSamples - done) : numSamples;
         renderBlock (channels[0] + done, numChannels > 1 ? channels[1] + done : nullptr, n);
         done += n;
     }
@@ -1156,6 +1167,19 @@ void Chain::process (double* const* channels, int numChannels, int numSamples, c
 void Chain::renderBlock (double* left, double* right, int n)
 {
     const bool mono = right == nullptr;
+
+    // A piece longer than the buffers makes them grow, engine included, rather than leave samples unprocessed.
+    if (n > static_cast<int> (work[0].size()))
+    {
+        for (int c = 0; c < 2; ++c)
+        {
+            work[c].resize (n);
+            dry[c].resize (n);
+            rotatedDry[c].resize (n);
+        }
+
+        engine.makeRoom (n);
+    }
 
     // Input and conditioning.
     for (int i = 0; i < n; ++i)

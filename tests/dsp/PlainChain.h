@@ -141,6 +141,7 @@ struct TransmitterEngine
 
     void prepare (double sr, int maximumBlock);
     void prepareAtOversampledRate (double rate, int maximumBlock);
+    void makeRoom (int n); ///< for blocks of n host samples
     void resetCarrier();
     void reset();
     void process (double* left, double* right, int n);

@@ -1,5 +1,8 @@
 #include "editor/HelpTexts.h"
 #include "editor/MainMenu.h"
+#include "midimap/panel/MidiMapManagePanel.h"
+#include "platform/Platform.h"
+#include "presets/store/PresetBank.h"
 #include "presets/store/PresetFile.h"
 #include "support/GlobalSettings.h"
 #include "tests/editor/EditorFixture.h"
@@ -226,6 +229,57 @@ TEST_F (Window, AboutWindowOpensOverABlurAndClosesOnAClick)
     EXPECT_LT (changedShare (before, robot.look (*editor), about.getBounds().removeFromTop (60)), 0.01f);
 }
 
+TEST_F (Window, OverlaysStackAndTheWindowComesBackWithTheLast)
+{
+    editor->handleMenuResult (menuId::manageMidiMappings);
+    EXPECT_FALSE (surface().isVisible());
+    EXPECT_TRUE (editor->isOverlayUp());
+
+    editor->handleMenuResult (menuId::about);
+    EXPECT_TRUE (editor->getAboutWindow().isVisible());
+
+    // Closing the about window leaves the MIDI panel up, and the window hidden behind it.
+    robot.click (test::Spot (*editor, { 5, 5 }));
+    tick();
+    EXPECT_FALSE (editor->getAboutWindow().isVisible());
+    EXPECT_FALSE (surface().isVisible());
+
+    q394p::MidiMapManagePanel* panel = nullptr;
+
+    for (auto* child : editor->getChildren())
+        if (auto* found = dynamic_cast<q394p::MidiMapManagePanel*> (child))
+            panel = found;
+
+    ASSERT_NE (panel, nullptr);
+    EXPECT_TRUE (panel->isVisible());
+    EXPECT_EQ (panel->getBounds(), juce::Rectangle<int> (205, 101, 500, 303));
+
+    panel->onClose();
+    EXPECT_TRUE (surface().isVisible());
+    EXPECT_FALSE (editor->isOverlayUp());
+}
+
+TEST_F (Window, TheTipsIconSwitchesHelpAndShowsIt)
+{
+    setHelp (false);
+    auto& tips = *editor->getHeadIcons().tips;
+    robot.moveAway();
+    tick();
+    const auto off = robot.look (tips);
+
+    // Help switched elsewhere, as by another instance: the icon follows at the next tick.
+    setHelp (true);
+    tick();
+    const auto on = robot.look (tips);
+    EXPECT_GT (changedShare (off, on, on.getBounds()), 0.1f);
+
+    robot.click (tips);
+    EXPECT_EQ (tooltipsEnabled.load(), 0);
+    robot.moveAway();
+    tick();
+    EXPECT_LT (changedShare (off, robot.look (tips), off.getBounds()), 0.01f);
+}
+
 TEST_F (Window, HelpStripExplainsAndTogglesOnAClick)
 {
     setHelp (true);
@@ -301,6 +355,52 @@ TEST_F (Window, SetDefaultSizeTellsTheWidth)
     PluginProcessor fresh;
     const std::unique_ptr<juce::AudioProcessorEditor> another (fresh.createEditor());
     EXPECT_EQ (another->getWidth(), 1200);
+}
+
+TEST_F (Window, SetDefaultSizeSaysWhenTheDefaultCannotBeWritten)
+{
+    ASSERT_TRUE (getDefaultPresetFile().replaceWithText ("not a preset"));
+    editor->setSize (1200, 666);
+    tick();
+    hostLog.take();
+
+    editor->handleMenuResult (menuId::setDefaultSize);
+    EXPECT_EQ (strip(), "SIZE - could not write the Default preset. The default size was NOT changed.");
+    EXPECT_EQ (getDefaultPresetFile().loadFileAsString(), "not a preset");
+    EXPECT_EQ (hostLog.stateChanges, 1);
+
+    // Held for 4 s, and nothing for the host to save.
+    tick (100);
+    EXPECT_EQ (strip(), "SIZE - could not write the Default preset. The default size was NOT changed.");
+    EXPECT_EQ (hostLog.take(), "");
+}
+
+TEST (StartupWindow, SaysWhyTheDefaultCouldNotBeWrittenForEightSeconds)
+{
+    // A file where the bank's folder belongs.
+    const auto bank = platform::commonDocumentsFolder().getChildFile ("Vantrel/Q394 Halvern/Presets");
+    ASSERT_TRUE (bank.getParentDirectory().createDirectory());
+    ASSERT_TRUE (bank.replaceWithText ("in the way"));
+
+    PluginProcessor processor;
+    PluginEditor editor (processor);
+    const auto message = editor.getHelpStrip().getText();
+    EXPECT_TRUE (message.startsWith ("The startup Default could not be written: ")) << message;
+
+    for (int tick = 0; tick < 240; ++tick)
+    {
+        test::advanceClock (33);
+        editor.uiTick();
+    }
+
+    EXPECT_EQ (editor.getHelpStrip().getText(), message);
+    test::advanceClock (200);
+    editor.uiTick();
+    EXPECT_NE (editor.getHelpStrip().getText(), message);
+
+    // Once is enough: the next window opens without it.
+    PluginEditor another (processor);
+    EXPECT_FALSE (another.getHelpStrip().getText().startsWith ("The startup"));
 }
 
 class MonoWindow : public test::EditorFixture

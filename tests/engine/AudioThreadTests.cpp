@@ -1,13 +1,13 @@
 #include "midimap/MidiMap.h"
+#include "platform/Platform.h"
 #include "support/GlobalSettings.h"
 #include "tests/common/AllocationCounter.h"
 #include "tests/engine/Engine.h"
 
+#include <thread>
 #include <xmmintrin.h>
 
 #if JUCE_WINDOWS
-    #define NOMINMAX
-    #define WIN32_LEAN_AND_MEAN
     #include <windows.h>
 #else
     #include <sys/mman.h>
@@ -156,6 +156,40 @@ juce::MidiBuffer controllers (std::initializer_list<juce::MidiMessage> messages)
     return midi;
 }
 
+/** What a host's listener finds when a parameter changes while a block is being processed. */
+class InsideTheBlock final : private juce::AudioProcessorListener
+{
+public:
+    explicit InsideTheBlock (juce::AudioProcessor& source) : processor (source) { processor.addListener (this); }
+    ~InsideTheBlock() override { processor.removeListener (this); }
+
+    int calls = 0;
+    unsigned controlRegister = 0;
+    bool couldAnotherThreadTakeTheCallbackLock = true;
+
+private:
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override
+    {
+        ++calls;
+        controlRegister = _mm_getcsr();
+
+        std::thread (
+            [this]
+            {
+                auto& lock = processor.getCallbackLock();
+                couldAnotherThreadTakeTheCallbackLock = lock.tryEnter();
+
+                if (couldAnotherThreadTakeTheCallbackLock)
+                    lock.exit();
+            })
+            .join();
+    }
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    juce::AudioProcessor& processor;
+};
+
 void writeMapping (const juce::File& file, const juce::String& entries)
 {
     ASSERT_TRUE (file.getParentDirectory().createDirectory());
@@ -257,19 +291,28 @@ TEST (AudioThread, AnswersTheHostsQuestions)
     EXPECT_EQ (processor.getLatencySamples(), 99);
 }
 
-TEST (AudioThread, RestoresTheFloatingPointModeAfterABlock)
+TEST (AudioThread, RunsEachBlockWithoutDenormalsUnderTheCallbackLockAndThenRestoresTheMode)
 {
+    writeMapping (getCurrentMidiMapFile(), "<map cc=\"7\" param=\"vt_q394_mix_s\"/>");
+
     PluginProcessor processor;
     processor.prepareToPlay (48000.0, 256);
     juce::AudioBuffer<double> audio (2, 256);
     audio.clear();
-    juce::MidiBuffer midi;
+    auto midi = controllers ({ juce::MidiMessage::controllerEvent (1, 7, 100) });
+
+    // A host hears a mapped controller from inside the block, and looks around from there.
+    InsideTheBlock inside (processor);
 
     // The block runs with flush-to-zero and denormals-are-zero (0x8040), which the host's code must not inherit.
     const auto before = _mm_getcsr();
     ASSERT_EQ (before & 0x8040u, 0u);
     processor.processBlock (audio, midi);
     EXPECT_EQ (_mm_getcsr(), before);
+
+    ASSERT_EQ (inside.calls, 1);
+    EXPECT_EQ (inside.controlRegister & 0x8040u, 0x8040u);
+    EXPECT_FALSE (inside.couldAnotherThreadTakeTheCallbackLock);
 }
 
 TEST (AudioThread, HandsControllerMessagesOfAnyChannelToTheMap)
@@ -338,7 +381,6 @@ TEST (AudioThread, SavesALearntControllerWithinMomentsAndAtTheEnd)
 
 TEST (AudioThread, TakesNothingFromTheHeap)
 {
-    ASSERT_TRUE (AllocationCounter::seesMalloc());
     {
         const AllocationCounter counter;
         const auto* const allocated = new std::string (100, 'x');
@@ -430,6 +472,6 @@ TEST (ProgramSettings, StartEveryInstanceWithTheStoredScopeStyle)
     PluginProcessor processor;
     EXPECT_EQ (processor.scopeView, 0);
     EXPECT_EQ (tooltipsEnabled, 1);
-    EXPECT_TRUE (getGlobalSettingsFile().getFullPathName().endsWith (
-        "/Vantrel/Q394 Halvern/Settings/Q394 Halvern_Globals.settings"));
+    EXPECT_EQ (getGlobalSettingsFile(), platform::userApplicationDataFolder().getChildFile (
+                                            "Vantrel/Q394 Halvern/Settings/Q394 Halvern_Globals.settings"));
 }

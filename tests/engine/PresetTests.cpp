@@ -81,6 +81,24 @@ TEST (Presets, ApplyingResetsWhatTheRecordLeavesOutAndChangesOnlyWhatDiffers)
     EXPECT_EQ (host.take(), "");
 }
 
+TEST (Presets, ApplyingLeavesAParameterWhoseValueIsNoNumberWhereItIs)
+{
+    PluginProcessor processor;
+    setPlain (processor, paramId::drive, 6.0f);
+    setPlain (processor, paramId::mix, 40.0f);
+    test::HostLog host (processor);
+
+    for (const auto value : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity() })
+    {
+        processor.applyParameterValues (recordOf ({ { paramId::drive, value }, { paramId::mix, -value } }));
+        EXPECT_EQ (plainValue (processor, paramId::drive), 6.0f) << value;
+        EXPECT_EQ (plainValue (processor, paramId::mix), 40.0f) << value;
+    }
+
+    EXPECT_EQ (host.take(), "");
+}
+
 TEST (Presets, ApplyingARecordWithBypassSetsIt)
 {
     PluginProcessor processor;
@@ -128,12 +146,14 @@ TEST (Presets, SwitchingSlotsKeepsEachSoundAndLeavesBypassAlone)
     host.take();
 
     setPlain (processor, paramId::bypass, 1.0f);
+    setPlain (processor, paramId::infoDump, 1.0f);
     EXPECT_EQ (slots.select (0), ABSlotBank::Outcome::recalled);
+    EXPECT_EQ (plainValue (processor, paramId::infoDump), 1.0f);
     EXPECT_EQ (plainValue (processor, paramId::drive), 5.0f);
     EXPECT_EQ (plainValue (processor, paramId::rotator), 0.0f);
     EXPECT_EQ (plainValue (processor, paramId::bypass), 1.0f);
-    EXPECT_EQ (host.take(),
-               "set Bypass, " + test::HostLog::gesture ("Drive") + ", " + test::HostLog::gesture ("Rotator"));
+    EXPECT_EQ (host.take(), "set Bypass, set Dump Info, " + test::HostLog::gesture ("Drive") + ", "
+                                + test::HostLog::gesture ("Rotator"));
 
     setPlain (processor, paramId::bypass, 0.0f);
     EXPECT_EQ (slots.select (1), ABSlotBank::Outcome::recalled);

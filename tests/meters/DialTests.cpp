@@ -140,6 +140,78 @@ TEST (NeedleDials, FollowTheirSourcesAtTheirOwnPace)
     EXPECT_EQ (idle.shownValue(), 0.0f);
 }
 
+namespace
+{
+template <typename Dial>
+struct PaintCounting final : Dial
+{
+    using Dial::Dial;
+
+    void paint (juce::Graphics& g) override
+    {
+        ++paints;
+        Dial::paint (g);
+    }
+
+    int paints = 0;
+};
+
+/** Moves the drawn dial by `readingChange` in one tick, through `source`, and counts the paints that follow.
+    `shownPerReading` converts the dial's reading to the units that it shows. */
+template <typename Dial>
+void expectRepaintsOnlyForAVisibleMove (PaintCounting<Dial>& dial, float& source,
+                                        const std::function<float (float)>& sourceShowing, float share,
+                                        float shownPerReading)
+{
+    test::Robot robot;
+    dial.setSize (300, 200);
+    robot.show (dial);
+    robot.look (dial);
+
+    const auto paintsAfterMove = [&] (float readingChange)
+    {
+        source = sourceShowing (dial.shownValue() + readingChange * shownPerReading / share);
+        const auto before = dial.paints;
+        dial.update();
+        robot.look (dial);
+        return dial.paints - before;
+    };
+
+    EXPECT_GT (paintsAfterMove (3.0e-4f), 0);
+    EXPECT_EQ (paintsAfterMove (0.5e-4f), 0);
+    EXPECT_GT (paintsAfterMove (3.0e-4f), 0);
+}
+} // namespace
+
+// The drawn dials repaint for a move of more than a ten-thousandth of their reading: a raw parameter value, kV, and
+// modulation where 1 is 100 %.
+TEST (NeedleDials, TheDrawnLookRepaintsOnlyForAMoveThatShows)
+{
+    {
+        SCOPED_TRACE ("Depth face");
+        auto depth = 0.7f;
+        PaintCounting<ToleranceFace> face ([&] { return depth; }, ToleranceFace::depthScale());
+        expectRepaintsOnlyForAVisibleMove (
+            face, depth, [] (float shown) { return shown; }, 0.4f, 1.0f);
+    }
+    {
+        SCOPED_TRACE ("Plate kV");
+        auto sag = 0.05f;
+        PaintCounting<SagMeter> gauge ([&] { return sag; });
+        settle (gauge);
+        expectRepaintsOnlyForAVisibleMove (
+            gauge, sag, [] (float kv) { return 1.0f - kv / 12.0f; }, 0.3f, 1.0f);
+    }
+    {
+        SCOPED_TRACE ("Modulation");
+        auto modulation = 0.5f;
+        PaintCounting<ModulationMeter> meter ([&] { return modulation; });
+        settle (meter);
+        expectRepaintsOnlyForAVisibleMove (
+            meter, modulation, [] (float percent) { return percent / 100.0f; }, 0.7f, 100.0f);
+    }
+}
+
 TEST (ModulationMeter, NamesTheZoneUnderTheMouseInBothLooks)
 {
     const juce::String outside =
@@ -276,4 +348,46 @@ TEST_F (Lamps, HelpNamesTheLampOrTheWheelUnderTheMouse)
     EXPECT_TRUE (lamps.helpAt ({ 135 + 33, 5 + 32 }).startsWith ("Positive peaks are reaching"));
     EXPECT_TRUE (lamps.helpAt ({ 185 + 33, 5 + 32 }).startsWith ("The stereo side signal"));
     EXPECT_EQ (lamps.helpAt ({ 20, 5 }), "");
+}
+
+TEST (ModulationMeter, TheDrawnLookNamesALitLampForASecondAndThenFadesItOut)
+{
+    ModulationMeter meter ({});
+    meter.setSize (396, 236); // twice the drawn design
+
+    // How strongly the name of lamp 1, "NEG. LIMIT" in alarm red, shows against the face.
+    const auto nameStrength = [&]
+    {
+        const auto picture = meter.createComponentSnapshot ({ 2 * 88, 2 * 75, 2 * 94, 2 * 10 }, true, 1.0f);
+        auto strongest = 0.0f;
+
+        for (int y = 0; y < picture.getHeight(); ++y)
+            for (int x = 0; x < picture.getWidth(); ++x)
+            {
+                const auto pixel = picture.getPixelAt (x, y);
+                strongest = std::max (strongest, pixel.getFloatRed() - pixel.getFloatGreen());
+            }
+
+        return strongest;
+    };
+
+    const auto at = [&] (int milliseconds)
+    {
+        test::advanceClock (milliseconds);
+        meter.updateLamps();
+        return nameStrength();
+    };
+
+    EXPECT_LT (nameStrength(), 0.05f);
+    meter.lampLit (1);
+    const auto full = nameStrength();
+    EXPECT_GT (full, 0.4f);
+    EXPECT_FLOAT_EQ (at (999), full);
+    const auto fading = at (301); // 300 ms into the fade: a quarter of the strength
+    EXPECT_LT (fading, 0.5f * full);
+    EXPECT_GT (fading, 0.05f);
+    EXPECT_LT (at (400), 0.05f);
+
+    meter.lampLit (7); // no such lamp
+    EXPECT_LT (nameStrength(), 0.05f);
 }

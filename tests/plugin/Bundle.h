@@ -67,6 +67,18 @@ juce::AudioBuffer<Sample> sine (int numChannels, int length, double sampleRate, 
     return audio;
 }
 
+/** Half a second of a stereo sine at 48 kHz, through the plug-in prepared afresh, in double precision. */
+inline juce::AudioBuffer<double> heardFrom (juce::AudioPluginInstance& plugin, const juce::MidiBuffer& midi = {})
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 512;
+
+    auto audio = sine<double> (2, 24000, sampleRate);
+    host::prepare (plugin, 2, sampleRate, blockSize, true);
+    process (plugin, audio, blockSize, midi);
+    return audio;
+}
+
 template <typename Sample>
 double rms (const juce::AudioBuffer<Sample>& audio, int from)
 {

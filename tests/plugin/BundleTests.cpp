@@ -264,14 +264,7 @@ TEST (Bundle, RestoresItsStateIntoAnotherInstance)
             << bundle::ownParameters (*original)[i]->getName (64);
 
     // What counts is the sound that the restored parameters make.
-    auto heardFromOriginal = bundle::sine<double> (2, 24000, 48000.0);
-    auto heardFromRestored = heardFromOriginal;
-    host::prepare (*original, 2, 48000.0, 512, true);
-    host::prepare (*restored, 2, 48000.0, 512, true);
-    bundle::process (*original, heardFromOriginal, 512);
-    bundle::process (*restored, heardFromRestored, 512);
-
-    EXPECT_EQ (bundle::largestDifference (heardFromOriginal, heardFromRestored), 0.0);
+    EXPECT_EQ (bundle::largestDifference (bundle::heardFrom (*original), bundle::heardFrom (*restored)), 0.0);
 }
 
 TEST (Bundle, RestoresBypass)
@@ -321,4 +314,18 @@ TEST (Bundle, NamesItsMakersCodesAndWebAddressInItsFactory)
     EXPECT_STREQ (effect.category, kVstAudioEffectClass);
     EXPECT_EQ (juce::String::fromUTF8 (reinterpret_cast<const char*> (effect.cid) + 8, 8), "VntlQ394");
     factory->release();
+}
+
+TEST (Bundle, IgnoresAParameterValueThatIsNoNumber)
+{
+    const auto reference = bundle::load();
+    const auto plugin = bundle::load();
+    host::setParameter (*reference, "Drive", "6");
+    host::setParameter (*plugin, "Drive", "6");
+
+    // Not an infinity: the framework's VST3 client limits that to the end of the range before the plug-in sees it.
+    auto& drive = host::parameterNamed (*plugin, "Drive");
+    drive.setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+
+    EXPECT_EQ (bundle::largestDifference (bundle::heardFrom (*reference), bundle::heardFrom (*plugin)), 0.0);
 }

@@ -12,7 +12,7 @@ struct Outcome
 };
 
 /** Runs the host program; unless this process has a display of its own, without one, as on a server or in CI. */
-inline Outcome run (const juce::StringArray& arguments, bool withDisplay = false)
+inline Outcome run (const juce::StringArray& arguments, [[maybe_unused]] bool withDisplay = false)
 {
 #if ! JUCE_WINDOWS
     const auto display = juce::SystemStats::getEnvironmentVariable ("DISPLAY", {});

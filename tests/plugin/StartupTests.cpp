@@ -7,17 +7,6 @@
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 512;
-
-juce::AudioBuffer<double> heardFrom (juce::AudioPluginInstance& plugin, const juce::MidiBuffer& midi = {})
-{
-    auto audio = bundle::sine<double> (2, 24000, sampleRate);
-    host::prepare (plugin, 2, sampleRate, blockSize, true);
-    bundle::process (plugin, audio, blockSize, midi);
-    return audio;
-}
-
 float valueOf (juce::AudioPluginInstance& plugin, const char* name)
 {
     return host::parameterNamed (plugin, name).getValue();
@@ -69,7 +58,7 @@ TEST (Startup, ANewInstanceAppliesTheDefaultButKeepsBypass)
     host::setParameter (*byHand, "Mix", "30");
     host::setParameter (*byHand, "Rotator", "on");
 
-    EXPECT_EQ (bundle::largestDifference (heardFrom (*fromDefault), heardFrom (*byHand)), 0.0);
+    EXPECT_EQ (bundle::largestDifference (bundle::heardFrom (*fromDefault), bundle::heardFrom (*byHand)), 0.0);
 }
 
 TEST (Startup, AControllerInTheDefaultMappingFileMovesItsParameter)
@@ -88,8 +77,8 @@ TEST (Startup, AControllerInTheDefaultMappingFileMovesItsParameter)
     juce::MidiBuffer controller;
     controller.addEvent (juce::MidiMessage::controllerEvent (5, 7, 0), 0);
 
-    const auto level = bundle::rms (heardFrom (*mapped, controller), 12000);
-    const auto referenceLevel = bundle::rms (heardFrom (*reference), 12000);
+    const auto level = bundle::rms (bundle::heardFrom (*mapped, controller), 12000);
+    const auto referenceLevel = bundle::rms (bundle::heardFrom (*reference), 12000);
     EXPECT_NEAR (juce::Decibels::gainToDecibels (level / referenceLevel), -12.0, 0.01);
 }
 
@@ -112,5 +101,5 @@ TEST (Startup, AStateRestoredAwayFromTheMessageThreadTakesEffect)
     EXPECT_TRUE (test::pumpUntil ([&] { return isRestored.load(); }));
     restorer.join();
 
-    EXPECT_EQ (bundle::largestDifference (heardFrom (*original), heardFrom (*restored)), 0.0);
+    EXPECT_EQ (bundle::largestDifference (bundle::heardFrom (*original), bundle::heardFrom (*restored)), 0.0);
 }
