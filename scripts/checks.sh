@@ -45,7 +45,9 @@ check_tidy() {
 
 # RealtimeSanitizer comes with clang 20 and later; Debian 12 may offer clang-22.
 install_realtime_checker() {
-    if ! apt-cache policy clang-22 2>/dev/null | grep -q 'Candidate: [0-9]'; then
+    local policy
+    policy=$(apt-cache policy clang-22 2>/dev/null || true)
+    if [[ $policy != *'Candidate: '[0-9]* ]]; then
         echo "clang-22 is not to be had here: the audio thread is not checked by RealtimeSanitizer"
         return $skipped
     fi

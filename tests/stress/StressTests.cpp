@@ -11,6 +11,10 @@
 #include "presets/store/PresetFile.h"
 #include "support/Strings.h"
 
+#if HALVERN_STRESS_WITH_WINDOW
+    #include "tests/common/VirtualDisplay.h"
+#endif
+
 namespace
 {
 constexpr int blockSize = 256;
@@ -55,6 +59,10 @@ juce::StringArray learnableIds (PluginProcessor& processor)
 
 TEST (Stress, EverythingAtOnceLeavesTheSoundSaneAndTheStateWhole)
 {
+#if HALVERN_STRESS_WITH_WINDOW
+    // A display of this test's own, before the window looks for one.
+    test::VirtualDisplay::get();
+#endif
     const auto presets = writeBank();
     PluginProcessor processor;
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
@@ -146,8 +154,10 @@ TEST (Stress, EverythingAtOnceLeavesTheSoundSaneAndTheStateWhole)
     EXPECT_GT (scans.load(), 0) << "no scan saw the whole bank";
     EXPECT_FALSE (processor.midiMap.getMappings().empty()) << "no controller was learnt";
 
-    if (processor.hasEditor())
-        RecordProperty ("windowsOpened", windowsOpened);
+#if HALVERN_STRESS_WITH_WINDOW
+    EXPECT_GT (windowsOpened, 0);
+#endif
+    RecordProperty ("windowsOpened", windowsOpened);
 
     // After all that, the state still restores to itself.
     juce::MemoryBlock state, again;
