@@ -391,6 +391,53 @@ TEST (BrowserKeys, MoveBetweenSearchListsAndPanels)
     EXPECT_FALSE (s.browser.isVisible());
 }
 
+/** After a click on the folder already shown, DELETE asks about the folder, also when the list was re-read before the
+    button was pressed. */
+TEST (BrowserTargets, AReReadListKeepsTheFolderClickedLastAsDeletesTarget)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void (Visit&)> reRead;
+    };
+
+    const std::vector<Case> cases {
+        { "the window re-reads the list, as after a host restored its state",
+          [] (Visit& s) { s.browser.rebuildView(); } },
+        { "another instance adds a preset and the scan re-reads the list",
+          [] (Visit& s)
+          {
+              makePreset ("Pads/From Elsewhere");
+              EXPECT_TRUE (pumpUntil ([&] { return rowNamed (s.browser, "From Elsewhere") >= 0; }, 20000));
+              EXPECT_EQ (s.browser.getStatusText(), "The bank changed on disk; the list has been re-read.");
+          } },
+    };
+
+    Robot robot;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        getPresetBankFolder().deleteRecursively();
+        const auto warm = makePreset ("Pads/Warm");
+
+        Visit s (robot);
+        s.openFolder ("Pads");
+        s.clickPreset ("Warm");
+        s.openFolder ("Pads");
+        ASSERT_EQ (s.c.presetList.getSelectedRow(), rowNamed (s.browser, "Warm")) << "the preset stays selected";
+
+        c.reRead (s);
+        ASSERT_EQ (s.c.presetList.getSelectedRow(), rowNamed (s.browser, "Warm"));
+        s.button (remove);
+        ASSERT_TRUE (s.c.warningPanel.isVisible());
+        EXPECT_TRUE (s.c.warningPanel.message.startsWith ("Move the folder \"Pads\" to the Trash?"))
+            << s.c.warningPanel.message;
+        robot.key (Key::escapeKey);
+        EXPECT_TRUE (warm.existsAsFile());
+    }
+}
+
 TEST (BrowserHelp, HoverExplainsAndStatusExpires)
 {
     makePreset ("Bell", "Soft edge", { "warm", "dark" });
