@@ -50,6 +50,15 @@ TEST (BrowserRefusals, KeepTheTypedTextAndTheDisk)
         bool panel = true;
     };
 
+    // A file where the Trash folder would be: nothing can be moved into it.
+    const auto blockTheTrash = []
+    {
+        const auto trash = platform::commonDocumentsFolder().getChildFile ("Trash");
+        trash.deleteRecursively();
+        trash.replaceWithText ("not a folder");
+        return trash;
+    };
+
     const auto typeInto = [] (Visit& s, juce::TextEditor& field, const juce::String& text)
     {
         s.robot.click (Spot (field));
@@ -141,6 +150,32 @@ TEST (BrowserRefusals, KeepTheTypedTextAndTheDisk)
                             rowSpot (s.c.folderList, folderRowNamed (s.browser, "Soft")));
           },
           "Cannot move \"Pads\" inside itself.", false },
+        { "a preset the Trash cannot take",
+          [&] (Visit& s)
+          {
+              const auto trash = blockTheTrash();
+              s.openFolder ("Pads");
+              s.clickPreset ("Warm");
+              s.button (remove);
+              s.robot.key (Key::returnKey);
+              EXPECT_TRUE (getPresetBankFolder().getChildFile ("Pads/Warm.Q394Preset").existsAsFile());
+              trash.deleteFile();
+          },
+          "Could not move that preset to the Trash (permissions?). It was NOT deleted.", false },
+        { "a folder the Trash cannot take, and DELETE asks about it again",
+          [&] (Visit& s)
+          {
+              const auto trash = blockTheTrash();
+              s.openFolder ("Pads");
+              s.button (remove);
+              s.robot.key (Key::returnKey);
+              EXPECT_TRUE (getPresetBankFolder().getChildFile ("Pads/Warm.Q394Preset").existsAsFile());
+              s.button (remove);
+              EXPECT_TRUE (s.c.warningPanel.isVisible()) << "the folder is still what DELETE acts on";
+              s.robot.key (Key::escapeKey);
+              trash.deleteFile();
+          },
+          "Could not move that folder to the Trash.", false },
     };
 
     Robot robot;
