@@ -411,7 +411,12 @@ void VTBankBrowser::deleteFolder (const juce::String& folderPath)
              [this, folder]
              {
                  const auto trashed = editor.trashFolder (folder);
-                 folderListActive = false;
+
+                 // Gone, by the Trash or from outside: the keys move on to the parent's presets. A folder that the
+                 // Trash refused stays what DELETE acts on.
+                 if (trashed.relist)
+                     folderListActive = false;
+
                  applyOutcome (trashed);
              });
 }

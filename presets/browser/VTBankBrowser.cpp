@@ -440,7 +440,7 @@ void VTBankBrowser::relist()
     folderList.selectRow (view == BrowserView::Favorites ? 0 : view == BrowserView::Search ? 1 : selectedFolder + 2);
 
     if (rememberedRow.isNotEmpty())
-        selectPresetRow (rememberedRow);
+        reselectRow (rememberedRow);
 
     ++listingCount;
     lastFingerprint = bankFingerprint();
@@ -618,13 +618,21 @@ juce::File VTBankBrowser::rowFile (int row) const
 
 bool VTBankBrowser::selectPresetRow (const juce::String& path)
 {
+    if (! reselectRow (path))
+        return false;
+
+    folderListActive = false;
+    return true;
+}
+
+bool VTBankBrowser::reselectRow (const juce::String& path)
+{
     const auto row = findPlace (rows, path);
 
     if (row < 0)
         return false;
 
     presetList.selectRow (row);
-    folderListActive = false;
     return true;
 }
 
@@ -951,7 +959,7 @@ void VTBankBrowser::timerCallback()
             presetList.updateContent();
 
             if (remembered.isNotEmpty())
-                selectPresetRow (remembered);
+                reselectRow (remembered);
 
             folderList.repaint();
         }
@@ -1124,7 +1132,7 @@ void VTBankBrowser::applyScanResult (juce::int64 fingerprint, std::shared_ptr<Ba
                 presetList.updateContent();
 
                 if (remembered.isNotEmpty())
-                    selectPresetRow (remembered);
+                    reselectRow (remembered);
             }
 
             repaint();

@@ -141,6 +141,9 @@ private:
     int selectedRow() const;
     juce::File rowFile (int row) const;
     bool selectPresetRow (const juce::String& path);
+
+    /** Selects the row again after the list was re-read, leaving alone which list DELETE and RENAME act on. */
+    bool reselectRow (const juce::String& path);
     void loadPresetAtRow (int row, bool closeAfter);
     void describePresetForStrip (int row);
     void setStepNeighbours (int row);

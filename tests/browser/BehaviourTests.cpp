@@ -50,6 +50,15 @@ TEST (BrowserRefusals, KeepTheTypedTextAndTheDisk)
         bool panel = true;
     };
 
+    // A file where the Trash folder would be: nothing can be moved into it.
+    const auto blockTheTrash = []
+    {
+        const auto trash = platform::commonDocumentsFolder().getChildFile ("Trash");
+        trash.deleteRecursively();
+        trash.replaceWithText ("not a folder");
+        return trash;
+    };
+
     const auto typeInto = [] (Visit& s, juce::TextEditor& field, const juce::String& text)
     {
         s.robot.click (Spot (field));
@@ -141,6 +150,32 @@ TEST (BrowserRefusals, KeepTheTypedTextAndTheDisk)
                             rowSpot (s.c.folderList, folderRowNamed (s.browser, "Soft")));
           },
           "Cannot move \"Pads\" inside itself.", false },
+        { "a preset the Trash cannot take",
+          [&] (Visit& s)
+          {
+              const auto trash = blockTheTrash();
+              s.openFolder ("Pads");
+              s.clickPreset ("Warm");
+              s.button (remove);
+              s.robot.key (Key::returnKey);
+              EXPECT_TRUE (getPresetBankFolder().getChildFile ("Pads/Warm.Q394Preset").existsAsFile());
+              trash.deleteFile();
+          },
+          "Could not move that preset to the Trash (permissions?). It was NOT deleted.", false },
+        { "a folder the Trash cannot take, and DELETE asks about it again",
+          [&] (Visit& s)
+          {
+              const auto trash = blockTheTrash();
+              s.openFolder ("Pads");
+              s.button (remove);
+              s.robot.key (Key::returnKey);
+              EXPECT_TRUE (getPresetBankFolder().getChildFile ("Pads/Warm.Q394Preset").existsAsFile());
+              s.button (remove);
+              EXPECT_TRUE (s.c.warningPanel.isVisible()) << "the folder is still what DELETE acts on";
+              s.robot.key (Key::escapeKey);
+              trash.deleteFile();
+          },
+          "Could not move that folder to the Trash.", false },
     };
 
     Robot robot;
@@ -389,6 +424,53 @@ TEST (BrowserKeys, MoveBetweenSearchListsAndPanels)
 
     robot.key (Key::escapeKey);
     EXPECT_FALSE (s.browser.isVisible());
+}
+
+/** After a click on the folder already shown, DELETE asks about the folder, also when the list was re-read before the
+    button was pressed. */
+TEST (BrowserTargets, AReReadListKeepsTheFolderClickedLastAsDeletesTarget)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void (Visit&)> reRead;
+    };
+
+    const std::vector<Case> cases {
+        { "the window re-reads the list, as after a host restored its state",
+          [] (Visit& s) { s.browser.rebuildView(); } },
+        { "another instance adds a preset and the scan re-reads the list",
+          [] (Visit& s)
+          {
+              makePreset ("Pads/From Elsewhere");
+              EXPECT_TRUE (pumpUntil ([&] { return rowNamed (s.browser, "From Elsewhere") >= 0; }, 20000));
+              EXPECT_EQ (s.browser.getStatusText(), "The bank changed on disk; the list has been re-read.");
+          } },
+    };
+
+    Robot robot;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        getPresetBankFolder().deleteRecursively();
+        const auto warm = makePreset ("Pads/Warm");
+
+        Visit s (robot);
+        s.openFolder ("Pads");
+        s.clickPreset ("Warm");
+        s.openFolder ("Pads");
+        ASSERT_EQ (s.c.presetList.getSelectedRow(), rowNamed (s.browser, "Warm")) << "the preset stays selected";
+
+        c.reRead (s);
+        ASSERT_EQ (s.c.presetList.getSelectedRow(), rowNamed (s.browser, "Warm"));
+        s.button (remove);
+        ASSERT_TRUE (s.c.warningPanel.isVisible());
+        EXPECT_TRUE (s.c.warningPanel.message.startsWith ("Move the folder \"Pads\" to the Trash?"))
+            << s.c.warningPanel.message;
+        robot.key (Key::escapeKey);
+        EXPECT_TRUE (warm.existsAsFile());
+    }
 }
 
 TEST (BrowserHelp, HoverExplainsAndStatusExpires)
