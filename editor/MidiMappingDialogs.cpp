@@ -100,7 +100,9 @@ void MidiMappingDialogs::loadFrom (const juce::File& file)
 
 void MidiMappingDialogs::saveAs (const juce::File& chosen)
 {
-    const auto file = chosen.hasFileExtension (midiMapExtension) ? chosen : chosen.withFileExtension (midiMapExtension);
+    // The extension in the very letters the load dialog looks for: where names are case-sensitive, that dialog would
+    // not list "x.Q394MIDI".
+    const auto file = chosen.withFileExtension (midiMapExtension);
 
     // A folder is never replaced; like any failed save, that is silent.
     if (file.isDirectory())

@@ -48,10 +48,28 @@ TEST_F (DialogTest, SavingAddsTheExtensionAndAsksAboutTheFileItWouldReplace)
     ASSERT_TRUE (test::pumpUntil ([] { return dialog() != nullptr; }, 5000));
     EXPECT_EQ (dialog()->getName(), "Save MIDI Mappings");
     robot.keepScreenshot (*dialog(), "midi-save-dialog");
-    choose (inMappingFolder ("Live Set.txt"), "Save");
-    EXPECT_TRUE (inMappingFolder ("Live Set.q394midi").loadFileAsString().contains ("cc=\"12\""));
-    EXPECT_FALSE (inMappingFolder ("Live Set.txt").exists());
-    EXPECT_EQ (replaceQuestion(), nullptr) << "nothing was there to replace";
+
+    // The name as typed, and the file that holds the mappings: always in the letters that the load dialog lists.
+    for (const auto& [typed, written] : { std::pair { "Live Set.txt", "Live Set.q394midi" },
+                                          { "Loud.Q394MIDI", "Loud.q394midi" },
+                                          { "Plain", "Plain.q394midi" } })
+    {
+        if (dialog() == nullptr)
+            stage->chooseFromMenu ({ "MIDI", "Save MIDI Mappings..." });
+
+        choose (inMappingFolder (typed), "Save");
+        EXPECT_TRUE (inMappingFolder (written).loadFileAsString().contains ("cc=\"12\"")) << typed;
+        EXPECT_FALSE (inMappingFolder (typed).exists()) << typed << " itself stays unwritten";
+        EXPECT_EQ (replaceQuestion(), nullptr) << "nothing was there to replace";
+    }
+
+    // A folder under the final name is neither asked about nor replaced.
+    ASSERT_TRUE (inMappingFolder ("Set.q394midi").createDirectory());
+    stage->chooseFromMenu ({ "MIDI", "Save MIDI Mappings..." });
+    choose (inMappingFolder ("Set.txt"), "Save");
+    EXPECT_EQ (replaceQuestion(), nullptr);
+    EXPECT_TRUE (inMappingFolder ("Set.q394midi").isDirectory());
+    EXPECT_FALSE (inMappingFolder ("Set.txt").exists());
 
     // x.txt, when x.q394midi exists: the question names x.q394midi, and nothing is written before the answer.
     const auto kept = inMappingFolder ("x.q394midi");
