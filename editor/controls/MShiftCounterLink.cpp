@@ -44,7 +44,6 @@ void MShiftCounterLink::Link::begin()
     const auto linkedValue =
         range.snapToLegalValue (range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parameter->getValue())));
     start = Start { slider.getValue(), linkedValue };
-    parameter->beginChangeGesture();
 }
 
 void MShiftCounterLink::Link::follow()
@@ -55,11 +54,22 @@ void MShiftCounterLink::Link::follow()
     const auto& range = parameter->getNormalisableRange();
     const auto moved = static_cast<float> (slider.getValue() - start->sliderValue);
     const auto wanted = juce::jlimit (range.start, range.end, start->linkedValue + moved * ratio);
-    parameter->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue (wanted)));
+    const auto normalised = range.convertTo0to1 (range.snapToLegalValue (wanted));
+
+    if (! start->gestureOpen)
+    {
+        if (juce::approximatelyEqual (normalised, parameter->getValue()))
+            return;
+
+        start->gestureOpen = true;
+        parameter->beginChangeGesture();
+    }
+
+    parameter->setValueNotifyingHost (normalised);
 }
 
 void MShiftCounterLink::Link::end()
 {
-    if (std::exchange (start, std::nullopt))
+    if (const auto finished = std::exchange (start, std::nullopt); finished && finished->gestureOpen)
         parameter->endChangeGesture();
 }

@@ -28,6 +28,7 @@ private:
         {
             double sliderValue;
             float linkedValue;
+            bool gestureOpen = false; ///< begun at the first move, so that a still press tells the host nothing
         };
 
         void begin();

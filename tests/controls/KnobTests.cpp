@@ -78,6 +78,7 @@ TEST_F (Surface, ShiftDoubleClickOnATrimResetsBothTrims)
     setPlainValue (paramId::inputTrim, 4.0f);
     setPlainValue (paramId::outputTrim, -5.0f);
 
+    host.take();
     robot.hold (Mods::shiftModifier);
     robot.doubleClick (knobSpot (gui->inputTrimKnob));
     robot.hold (0);
@@ -85,6 +86,10 @@ TEST_F (Surface, ShiftDoubleClickOnATrimResetsBothTrims)
     EXPECT_FLOAT_EQ (plainValue (paramId::inputTrim), 0.0f);
     EXPECT_FLOAT_EQ (plainValue (paramId::outputTrim), 0.0f);
     EXPECT_EQ (host.openGestures, 0);
+
+    // Each trim is heard once; the presses that moved nothing are not heard at all.
+    const auto heard = host.take();
+    EXPECT_EQ (heard.length() - heard.replace ("begin", "").length(), 2 * 5) << heard;
 }
 
 TEST_F (Surface, EachWheelNotchIsAGestureOfItsOwn)
@@ -145,7 +150,7 @@ TEST_F (Surface, ShiftDragOnOneTrimMovesTheOtherTheOppositeWayAndStopsAtItsEnd)
     robot.hold (0);
 
     const auto heard = host.take();
-    EXPECT_TRUE (heard.startsWith ("begin Output Trim, begin Input Trim, set Input Trim, set Output Trim")) << heard;
+    EXPECT_TRUE (heard.startsWith ("begin Input Trim, set Input Trim, begin Output Trim, set Output Trim")) << heard;
     EXPECT_TRUE (heard.endsWith ("set Output Trim, end Input Trim, end Output Trim")) << heard;
     EXPECT_EQ (host.openGestures, 0);
 }
