@@ -64,7 +64,7 @@ juce::StringArray listFolderPresets (const juce::File& folder)
     juce::Array<juce::File> files;
 
     for (const auto& entry : platform::listFolder (folder))
-        if (! entry.isFolder && ! entry.isHidden && ! entry.name.startsWith ("._")
+        if (! entry.isFolder && ! entry.name.startsWith ("._")
             && entry.name.endsWithIgnoreCase (product::presetExtension))
             files.add (platform::childOf (folder, entry.name));
 

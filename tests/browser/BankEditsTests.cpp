@@ -509,14 +509,15 @@ TEST (BankViews, FolderQuestionCountsWhatGoesWithIt)
 
 TEST (BankViews, AFolderListsTheDefaultFirstAndNoResourceForks)
 {
-    for (const auto& name : { "Bass 10", "bass 3", "Bass 2", "Default", "._Bass 1" })
+    // A preset the disk calls hidden is still a preset of the folder; only a resource fork is not.
+    for (const auto& name : { "Bass 10", "bass 3", "Bass 2", "Default", "._Bass 1", ".Quiet" })
         makePreset (name);
 
     juce::StringArray names;
     for (const auto& path : listFolderPresets (getPresetBankFolder()))
         names.add (presetNameOf (path));
 
-    EXPECT_EQ (names, juce::StringArray ({ "Default", "Bass 2", "bass 3", "Bass 10" }));
+    EXPECT_EQ (names, juce::StringArray ({ "Default", ".Quiet", "Bass 2", "bass 3", "Bass 10" }));
 
     test::bankFolder ("Drums/Kicks");
     test::bankFolder ("Drums/.hidden");
