@@ -51,7 +51,6 @@ public:
     Goniometer& getGoniometer() { return goniometer; }
     LimitLamps& getLimitLamps() { return limitLamps; }
     VuBridge& getVuBridge() { return vuBridge; }
-    ModulationMeter& getModulationMeter() { return modulationMeter; }
     ToleranceFace& getDepthFace() { return depthFace; }
 
 private:

@@ -28,9 +28,6 @@ public:
     /** Nothing while no overlay is up. */
     void paintBackdrop (juce::Graphics&) const;
 
-    /** The blurred picture, kept until the next overlay replaces it. */
-    const juce::Image& getBackdrop() const { return backdrop; }
-
 private:
     void takeBackdrop();
     void hideOthers();
@@ -40,5 +37,6 @@ private:
     std::function<void()> beforeHiding;
     std::vector<juce::Component*> shown;
     std::vector<juce::Component::SafePointer<juce::Component>> hidden;
+    // The blurred picture, kept until the next overlay replaces it.
     juce::Image backdrop;
 };

@@ -11,62 +11,61 @@
 
 namespace
 {
-struct Picture
-{
-    Filmstrip Artwork::*strip;
-    const char* png;
-    int pngSize;
-    int frameCount;
-};
+// The file's stem names both the picture in a folder and the resource compiled from it.
+#define PICTURE(member, stem, frames)                                                   \
+    {                                                                                   \
+        &Artwork::member, #stem, resource::stem##_png, resource::stem##_pngSize, frames \
+    }
 
 /** The largest come first, so that the decoding threads finish together. */
-std::vector<Picture> embeddedPictures()
+std::vector<Artwork::Picture> allPictures()
 {
-    using namespace resource;
     namespace frames = layout::frames;
 
     return {
-        { &Artwork::vuInputNeedle, Q394_needle_VU_IN_png, Q394_needle_VU_IN_pngSize, frames::needle },
-        { &Artwork::vuOutputNeedle, Q394_needle_VU_OUT_png, Q394_needle_VU_OUT_pngSize, frames::needle },
-        { &Artwork::inputTrimKnob, Q394_knob_big1_png, Q394_knob_big1_pngSize, frames::knob },
-        { &Artwork::biasKnob, Q394_knob_big2_png, Q394_knob_big2_pngSize, frames::knob },
-        { &Artwork::mixKnob, Q394_knob_big3_png, Q394_knob_big3_pngSize, frames::knob },
-        { &Artwork::outputTrimKnob, Q394_knob_big4_png, Q394_knob_big4_pngSize, frames::knob },
-        { &Artwork::depthKnob, Q394_knob_sml1_png, Q394_knob_sml1_pngSize, frames::knob },
-        { &Artwork::driveKnob, Q394_knob_sml2_png, Q394_knob_sml2_pngSize, frames::knob },
-        { &Artwork::sagKnob, Q394_knob_sml3_png, Q394_knob_sml3_pngSize, frames::knob },
-        { &Artwork::mismatchKnob, Q394_knob_sml4_png, Q394_knob_sml4_pngSize, frames::knob },
-        { &Artwork::squareNeedle1, Q394_needle_SQ1_png, Q394_needle_SQ1_pngSize, frames::needle },
-        { &Artwork::squareNeedle2, Q394_needle_SQ2_png, Q394_needle_SQ2_pngSize, frames::needle },
-        { &Artwork::background, _Q394_background_png, _Q394_background_pngSize, 1 },
-        { &Artwork::stereoOverlay, L_R_overlay_png, L_R_overlay_pngSize, 1 },
-        { &Artwork::correlationMeter, Q394_meter_corellation_png, Q394_meter_corellation_pngSize, frames::correlation },
-        { &Artwork::thresholdWheel, Q394_wheel_png, Q394_wheel_pngSize, frames::wheel },
-        { &Artwork::inputPeakBar, Q394_meter_PK_IN_png, Q394_meter_PK_IN_pngSize, frames::peakBar },
-        { &Artwork::outputPeakBar, Q394_meter_PK_OUT_png, Q394_meter_PK_OUT_pngSize, frames::peakBar },
-        { &Artwork::inputPeakHold, Q394_meter_PK_IN_hold_png, Q394_meter_PK_IN_hold_pngSize, frames::peakBar },
-        { &Artwork::outputPeakHold, Q394_meter_PK_OUT_hold_png, Q394_meter_PK_OUT_hold_pngSize, frames::peakBar },
-        { &Artwork::powerButton, Q394_button_POWER_png, Q394_button_POWER_pngSize, 2 },
-        { &Artwork::matchButton, Q394_button_MATCH_png, Q394_button_MATCH_pngSize, 2 },
-        { &Artwork::rotatorButton, Q394_button_ROTATOR_png, Q394_button_ROTATOR_pngSize, 2 },
-        { &Artwork::greenLamp, Q394_led_GRN_png, Q394_led_GRN_pngSize, 2 },
-        { &Artwork::redLamp, Q394_led_RED_png, Q394_led_RED_pngSize, 2 },
-        { &Artwork::bypassIcon, Q394_icon_bypass_2f_png, Q394_icon_bypass_2f_pngSize, 2 },
-        { &Artwork::previousIcon, Q394_icon_arrow_previous_2f_png, Q394_icon_arrow_previous_2f_pngSize, 2 },
-        { &Artwork::nextIcon, Q394_icon_arrow_next_2f_png, Q394_icon_arrow_next_2f_pngSize, 2 },
-        { &Artwork::abSwitchIcon, Q394_icon_state_switch_2f_png, Q394_icon_state_switch_2f_pngSize, 2 },
-        { &Artwork::abCopyIcon, Q394_icon_state_copy_4f_png, Q394_icon_state_copy_4f_pngSize, 4 },
-        { &Artwork::tipsIcon, Q394_icon_tips_2f_png, Q394_icon_tips_2f_pngSize, 2 },
-        { &Artwork::menuIcon, Q394_icon_menu_2f_png, Q394_icon_menu_2f_pngSize, 2 },
+        PICTURE (vuInputNeedle, Q394_needle_VU_IN, frames::needle),
+        PICTURE (vuOutputNeedle, Q394_needle_VU_OUT, frames::needle),
+        PICTURE (inputTrimKnob, Q394_knob_big1, frames::knob),
+        PICTURE (biasKnob, Q394_knob_big2, frames::knob),
+        PICTURE (mixKnob, Q394_knob_big3, frames::knob),
+        PICTURE (outputTrimKnob, Q394_knob_big4, frames::knob),
+        PICTURE (depthKnob, Q394_knob_sml1, frames::knob),
+        PICTURE (driveKnob, Q394_knob_sml2, frames::knob),
+        PICTURE (sagKnob, Q394_knob_sml3, frames::knob),
+        PICTURE (mismatchKnob, Q394_knob_sml4, frames::knob),
+        PICTURE (squareNeedle1, Q394_needle_SQ1, frames::needle),
+        PICTURE (squareNeedle2, Q394_needle_SQ2, frames::needle),
+        PICTURE (background, _Q394_background, 1),
+        PICTURE (stereoOverlay, L_R_overlay, 1),
+        PICTURE (correlationMeter, Q394_meter_corellation, frames::correlation),
+        PICTURE (thresholdWheel, Q394_wheel, frames::wheel),
+        PICTURE (inputPeakBar, Q394_meter_PK_IN, frames::peakBar),
+        PICTURE (outputPeakBar, Q394_meter_PK_OUT, frames::peakBar),
+        PICTURE (inputPeakHold, Q394_meter_PK_IN_hold, frames::peakBar),
+        PICTURE (outputPeakHold, Q394_meter_PK_OUT_hold, frames::peakBar),
+        PICTURE (powerButton, Q394_button_POWER, 2),
+        PICTURE (matchButton, Q394_button_MATCH, 2),
+        PICTURE (rotatorButton, Q394_button_ROTATOR, 2),
+        PICTURE (greenLamp, Q394_led_GRN, 2),
+        PICTURE (redLamp, Q394_led_RED, 2),
+        PICTURE (bypassIcon, Q394_icon_bypass_2f, 2),
+        PICTURE (previousIcon, Q394_icon_arrow_previous_2f, 2),
+        PICTURE (nextIcon, Q394_icon_arrow_next_2f, 2),
+        PICTURE (abSwitchIcon, Q394_icon_state_switch_2f, 2),
+        PICTURE (abCopyIcon, Q394_icon_state_copy_4f, 4),
+        PICTURE (tipsIcon, Q394_icon_tips_2f, 2),
+        PICTURE (menuIcon, Q394_icon_menu_2f, 2),
     };
 }
+
+#undef PICTURE
 
 Artwork decodeArtwork()
 {
     // A strip in the decoder takes up to 80 MB, which more threads would only pile up.
     const auto threadCount = std::clamp (juce::SystemStats::getNumCpus(), 1, 4);
 
-    const auto pictures = embeddedPictures();
+    const auto& pictures = Artwork::pictures();
     std::atomic<size_t> next = 0;
     Artwork artwork;
 
@@ -87,6 +86,12 @@ Artwork decodeArtwork()
     return artwork.isEmpty() ? Artwork() : artwork;
 }
 } // namespace
+
+const std::vector<Artwork::Picture>& Artwork::pictures()
+{
+    static const auto all = allPictures();
+    return all;
+}
 
 const Artwork& Artwork::embedded()
 {

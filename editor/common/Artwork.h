@@ -2,6 +2,8 @@
 
 #include "editor/common/Filmstrip.h"
 
+#include <vector>
+
 /** Every picture of the window. Two-frame lamps and switches hold off, then on.
 
     A default-constructed Artwork has only empty strips, and a window built on it has the drawn look. Components copy
@@ -25,6 +27,19 @@ struct Artwork
     Filmstrip bypassIcon, previousIcon, nextIcon, abSwitchIcon, abCopyIcon, tipsIcon, menuIcon;
 
     bool isEmpty() const { return background.isEmpty(); }
+
+    /** One picture: the strip it fills, its file's name without ".png", the compiled copy and its frame count. */
+    struct Picture
+    {
+        Filmstrip Artwork::*strip;
+        const char* fileStem;
+        const char* png;
+        int pngSize;
+        int frameCount;
+    };
+
+    /** Every picture of the window, the largest first. */
+    static const std::vector<Picture>& pictures();
 
     /** The pictures compiled into the plug-in, or none at all when the background does not decode. The first call
         decodes them; they are then shared by every window until the framework shuts down. Message thread only. */

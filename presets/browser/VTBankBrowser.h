@@ -52,7 +52,6 @@ public:
 
     /** The name that the window shows as loaded; stepping falls back on it when no file is loaded. */
     void setLoadedName (const juce::String&);
-    const juce::String& getLoadedName() const { return loadedName; }
 
     /** True while the save panel or a question waits for the user. */
     bool isPanelShowing() const;

@@ -42,47 +42,15 @@ public:
     juce::AudioProcessorValueTreeState parameters { *this, nullptr, "Q394", createParameterLayout() };
 };
 
-Filmstrip fromFile (const juce::File& folder, const char* name, int frames)
-{
-    return { juce::ImageFileFormat::loadFrom (folder.getChildFile (juce::String (name) + ".png")), frames };
-}
-
 Artwork loadArtwork (const juce::File& folder)
 {
-    namespace frames = layout::frames;
     Artwork art;
-    art.background = fromFile (folder, "_Q394_background", 1);
-    art.stereoOverlay = fromFile (folder, "L_R_overlay", 1);
-    art.depthKnob = fromFile (folder, "Q394_knob_sml1", frames::knob);
-    art.driveKnob = fromFile (folder, "Q394_knob_sml2", frames::knob);
-    art.sagKnob = fromFile (folder, "Q394_knob_sml3", frames::knob);
-    art.mismatchKnob = fromFile (folder, "Q394_knob_sml4", frames::knob);
-    art.inputTrimKnob = fromFile (folder, "Q394_knob_big1", frames::knob);
-    art.biasKnob = fromFile (folder, "Q394_knob_big2", frames::knob);
-    art.mixKnob = fromFile (folder, "Q394_knob_big3", frames::knob);
-    art.outputTrimKnob = fromFile (folder, "Q394_knob_big4", frames::knob);
-    art.powerButton = fromFile (folder, "Q394_button_POWER", 2);
-    art.matchButton = fromFile (folder, "Q394_button_MATCH", 2);
-    art.rotatorButton = fromFile (folder, "Q394_button_ROTATOR", 2);
-    art.vuInputNeedle = fromFile (folder, "Q394_needle_VU_IN", frames::needle);
-    art.vuOutputNeedle = fromFile (folder, "Q394_needle_VU_OUT", frames::needle);
-    art.inputPeakBar = fromFile (folder, "Q394_meter_PK_IN", frames::peakBar);
-    art.outputPeakBar = fromFile (folder, "Q394_meter_PK_OUT", frames::peakBar);
-    art.inputPeakHold = fromFile (folder, "Q394_meter_PK_IN_hold", frames::peakBar);
-    art.outputPeakHold = fromFile (folder, "Q394_meter_PK_OUT_hold", frames::peakBar);
-    art.greenLamp = fromFile (folder, "Q394_led_GRN", 2);
-    art.redLamp = fromFile (folder, "Q394_led_RED", 2);
-    art.thresholdWheel = fromFile (folder, "Q394_wheel", frames::wheel);
-    art.correlationMeter = fromFile (folder, "Q394_meter_corellation", frames::correlation);
-    art.squareNeedle1 = fromFile (folder, "Q394_needle_SQ1", frames::needle);
-    art.squareNeedle2 = fromFile (folder, "Q394_needle_SQ2", frames::needle);
-    art.bypassIcon = fromFile (folder, "Q394_icon_bypass_2f", 2);
-    art.previousIcon = fromFile (folder, "Q394_icon_arrow_previous_2f", 2);
-    art.nextIcon = fromFile (folder, "Q394_icon_arrow_next_2f", 2);
-    art.abSwitchIcon = fromFile (folder, "Q394_icon_state_switch_2f", 2);
-    art.abCopyIcon = fromFile (folder, "Q394_icon_state_copy_4f", 4);
-    art.tipsIcon = fromFile (folder, "Q394_icon_tips_2f", 2);
-    art.menuIcon = fromFile (folder, "Q394_icon_menu_2f", 2);
+
+    for (const auto& picture : Artwork::pictures())
+        art.*picture.strip = { juce::ImageFileFormat::loadFrom (
+                                   folder.getChildFile (juce::String (picture.fileStem) + ".png")),
+                               picture.frameCount };
+
     return art;
 }
 
