@@ -97,7 +97,8 @@ TEST (Stress, EverythingAtOnceLeavesTheSoundSaneAndTheStateWhole)
         {
             stress::automate (*controls[(size_t) automationRandom.nextInt ((int) controls.size())],
                               automationRandom.nextFloat());
-            std::this_thread::yield();
+            // A host moves automation once a block; faster, the window's updates would flood the message queue.
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
         });
 
     crew.add (
