@@ -39,7 +39,7 @@ juce::String complaint (const juce::String& error)
 
 juce::String checkDescriptionAndTags (const juce::String& description, const juce::String& tags)
 {
-    if (const auto error = complaint (checkDescriptionLength (description)); error.isNotEmpty())
+    if (auto error = complaint (checkDescriptionLength (description)); error.isNotEmpty())
         return error;
 
     return complaint (validateTagList (tags));

@@ -182,7 +182,7 @@ void sortByPath (juce::Array<juce::File>& files)
 
 juce::String onDiskFileName (const juce::File& file)
 {
-    const auto name = file.getFileName();
+    auto name = file.getFileName();
     juce::String inAnotherCase;
 
     for (const auto& entry : platform::listFolder (file.getParentDirectory()))
