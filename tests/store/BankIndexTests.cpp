@@ -8,8 +8,10 @@
 
 #include <cstdio>
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#ifndef _WIN32
+    #include <fcntl.h>
+    #include <sys/stat.h>
+#endif
 
 namespace
 {
@@ -49,9 +51,13 @@ juce::File writeText (const juce::File& file, const char* text)
 
 void setModificationTime (const juce::File& file, juce::int64 milliseconds)
 {
+#ifdef _WIN32
+    ASSERT_TRUE (file.setLastModificationTime (juce::Time (milliseconds)));
+#else
     const timespec time { milliseconds / 1000, (milliseconds % 1000) * 1'000'000 };
     const timespec times[2] = { time, time };
     ASSERT_EQ (utimensat (AT_FDCWD, file.getFullPathName().toRawUTF8(), times, 0), 0);
+#endif
 }
 
 juce::File root()
@@ -302,6 +308,9 @@ TEST (BankIndex, APassAskedToStopPostsNothing)
 
 TEST (BankIndex, APipeNamedLikeAPresetNeverHoldsUpAPass)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no named pipe among files";
+#else
     const auto pipe = root().getChildFile ("Pipe.Q394Preset");
     ASSERT_EQ (mkfifo (pipe.getFullPathName().toRawUTF8(), 0666), 0);
     writePreset (root().getChildFile ("Warm.Q394Preset"));
@@ -319,4 +328,5 @@ TEST (BankIndex, APipeNamedLikeAPresetNeverHoldsUpAPass)
                                   : 1;
                    }),
                0);
+#endif
 }

@@ -5,8 +5,10 @@
 #include "platform/Platform.h"
 #include "tests/common/Testing.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#ifndef _WIN32
+    #include <fcntl.h>
+    #include <sys/stat.h>
+#endif
 
 namespace
 {
@@ -40,9 +42,13 @@ bool liesInBank (const juce::File& file)
 
 void setModificationTime (const juce::File& file, juce::int64 milliseconds)
 {
+#ifdef _WIN32
+    ASSERT_TRUE (file.setLastModificationTime (juce::Time (milliseconds)));
+#else
     const timespec times[2] = { { milliseconds / 1000, (milliseconds % 1000) * 1'000'000 },
                                 { milliseconds / 1000, (milliseconds % 1000) * 1'000'000 } };
     ASSERT_EQ (utimensat (AT_FDCWD, file.getFullPathName().toRawUTF8(), times, 0), 0);
+#endif
 }
 } // namespace
 

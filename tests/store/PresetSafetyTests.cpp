@@ -10,7 +10,9 @@
 
 #include <random>
 
-#include <sys/resource.h>
+#ifndef _WIN32
+    #include <sys/resource.h>
+#endif
 
 namespace
 {
@@ -38,7 +40,7 @@ PresetRecord recordWith (const juce::String& name, int descriptionLength)
 }
 
 /** What `record` looks like on disk, wherever it is saved. */
-std::string bytesFor (const PresetRecord& record)
+[[maybe_unused]] std::string bytesFor (const PresetRecord& record)
 {
     const auto file = test::scratchFolder().getChildFile ("reference").getChildFile (record.name + ".Q394Preset");
     EXPECT_TRUE (writePresetFile (file, record));
@@ -58,7 +60,7 @@ juce::StringArray othersBeside (const juce::File& target)
     return names;
 }
 
-int write (const juce::File& target, const PresetRecord& record)
+[[maybe_unused]] int write (const juce::File& target, const PresetRecord& record)
 {
     return writePresetFile (target, record) ? 0 : 1;
 }
@@ -66,6 +68,9 @@ int write (const juce::File& target, const PresetRecord& record)
 
 TEST (PresetSafety, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewPresetWhole)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs a copy of this process (fork) to kill in the middle of a write";
+#else
     const auto small = recordWith ("Small", 10);
     const auto large = recordWith ("Large", 60'000);
     const auto smallBytes = bytesFor (small);
@@ -112,10 +117,14 @@ TEST (PresetSafety, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewPresetWhole)
               << " writes cut short\n";
     EXPECT_GT (sawSmall, 0);
     EXPECT_GT (sawLarge, 0);
+#endif
 }
 
 TEST (PresetSafety, AWriteThatRunsOutOfRoomReturnsFalseAndLeavesTheTarget)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no limit on the size of a file a process may write (RLIMIT_FSIZE)";
+#else
     const auto target = getPresetBankFolder().getChildFile ("Full.Q394Preset");
     ASSERT_TRUE (writePresetFile (target, recordWith ("Small", 10)));
     const auto before = bytesOf (target);
@@ -134,10 +143,14 @@ TEST (PresetSafety, AWriteThatRunsOutOfRoomReturnsFalseAndLeavesTheTarget)
     EXPECT_EQ (result, 1) << "the write must report its failure";
     EXPECT_EQ (bytesOf (target), before);
     EXPECT_EQ (othersBeside (target), juce::StringArray()) << "no temporary file is left";
+#endif
 }
 
 TEST (PresetSafety, TwoProcessesSavingOnePresetLeaveOneWholeFile)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs copies of this process (fork) that write while this one reads";
+#else
     const auto first = recordWith ("First", 20'000);
     const auto second = recordWith ("Second", 30'000);
     const auto firstBytes = bytesFor (first);
@@ -190,6 +203,7 @@ TEST (PresetSafety, TwoProcessesSavingOnePresetLeaveOneWholeFile)
     EXPECT_TRUE (bytes == firstBytes || bytes == secondBytes);
     EXPECT_EQ (othersBeside (target), juce::StringArray());
     EXPECT_GT (reads, 10);
+#endif
 }
 
 TEST (PresetSafety, AReplaceThatFailsReportsIt)

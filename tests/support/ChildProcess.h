@@ -9,13 +9,48 @@
 #include <string>
 #include <vector>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#ifdef _WIN32
+    #include <juce_core/juce_core.h>
+
+    #include <cstdlib>
+#else
+    #include <spawn.h>
+    #include <sys/wait.h>
+    #include <unistd.h>
+#endif
 
 /** Other processes of this test program, for what one process cannot show: a second instance, a crash, a limit. */
 namespace test
 {
+#ifdef _WIN32
+/** Runs the current test again in a new process of this program, with `variables` ("NAME=value") added to its
+    environment, and returns its exit code: 0 when it passed. Windows has no copy of a running process, so the
+    variables are set here for the child to inherit, and taken away again once it has ended. */
+inline int runThisTestInNewProcess (const std::vector<std::string>& variables)
+{
+    const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+    const auto filter = juce::String ("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+
+    for (const auto& variable : variables)
+        _putenv (variable.c_str());
+
+    juce::ChildProcess child;
+    auto result = -1;
+
+    juce::StringArray arguments;
+    arguments.add (program.getFullPathName());
+    arguments.add (filter);
+
+    if (child.start (arguments, 0))
+        result = child.waitForProcessToFinish (120'000) ? (int) child.getExitCode() : -1;
+
+    for (const auto& variable : variables)
+        _putenv ((variable.substr (0, variable.find ('=')) + "=").c_str());
+
+    return result;
+}
+#else
 /** The exit code of a child, or minus the signal that ended it. */
 inline int waitForChild (pid_t child)
 {
@@ -84,4 +119,5 @@ inline int runThisTestInNewProcess (const std::vector<std::string>& variables)
     pid_t child = 0;
     return posix_spawn (&child, program, nullptr, nullptr, arguments, pointers.data()) == 0 ? waitForChild (child) : -1;
 }
+#endif
 } // namespace test

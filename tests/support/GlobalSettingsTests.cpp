@@ -4,8 +4,10 @@
 #include "tests/common/Testing.h"
 #include "tests/support/ChildProcess.h"
 
-#include <sys/resource.h>
-#include <sys/stat.h>
+#ifndef _WIN32
+    #include <sys/resource.h>
+    #include <sys/stat.h>
+#endif
 
 namespace
 {
@@ -104,6 +106,8 @@ TEST (GlobalSettings, AFileThatCannotBeReadIsNeverWrittenOver)
         EXPECT_EQ (contentsOf (file), text) << what;
     }
 
+#ifndef _WIN32
+    // Windows has no named pipe among files.
     ASSERT_TRUE (file.deleteFile());
     ASSERT_EQ (mkfifo (file.getFullPathName().toRawUTF8(), 0666), 0);
     EXPECT_EQ (test::runInChild (
@@ -114,10 +118,14 @@ TEST (GlobalSettings, AFileThatCannotBeReadIsNeverWrittenOver)
                    }),
                0)
         << "a pipe in its place neither hangs nor is replaced";
+#endif
 }
 
 TEST (GlobalSettings, AFailedWriteKeepsTheOldContents)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no limit on the size of a file a process may write (RLIMIT_FSIZE)";
+#else
     ASSERT_TRUE (writeGlobalSetting ("tooltip_on", "1"));
     ASSERT_TRUE (writeGlobalSetting ("favourites", "A.Q394Preset"));
     const auto before = contentsOf (getGlobalSettingsFile());
@@ -134,10 +142,14 @@ TEST (GlobalSettings, AFailedWriteKeepsTheOldContents)
     EXPECT_EQ (result, 0);
     EXPECT_EQ (contentsOf (getGlobalSettingsFile()), before);
     EXPECT_EQ (getGlobalSettingsFile().getParentDirectory().getNumberOfChildFiles (juce::File::findFiles), 1);
+#endif
 }
 
 TEST (GlobalSettings, EachSettingIsReadOncePerProcessAndCleaned)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "each case needs a fresh copy of this process (fork), which Windows lacks";
+#else
     const auto readInFreshProcess = [] (const char* tooltip, const char* scope)
     {
         return test::runInChild (
@@ -181,4 +193,5 @@ TEST (GlobalSettings, EachSettingIsReadOncePerProcessAndCleaned)
                        : 1;
         });
     EXPECT_EQ (toggled, 0);
+#endif
 }
