@@ -198,9 +198,10 @@ TEST (PlatformWindows, ListFolderGivesEveryEntryWithItsKind)
     makeFile (folder.getChildFile ("Pads/Inside.Q394Preset"));
     makeFile (folder.getChildFile (juce::String::fromUTF8 ("\xc3\x84rger \xce\xa9.Q394Preset")));
 
-    const auto linked =
-        CreateSymbolicLinkW (widePath (folder.getChildFile ("Link.Q394Preset")).c_str(), widePath (plain).c_str(), 0)
-        != 0;
+    // Wine may report a link as made without making one.
+    const auto link = folder.getChildFile ("Link.Q394Preset");
+    const auto linked = CreateSymbolicLinkW (widePath (link).c_str(), widePath (plain).c_str(), 0) != 0
+                        && GetFileAttributesW (widePath (link).c_str()) != INVALID_FILE_ATTRIBUTES;
 
     juce::StringArray expected { "Pads", "Secret.Q394Preset", "Warm.Q394Preset",
                                  juce::String::fromUTF8 ("\xc3\x84rger \xce\xa9.Q394Preset") };
@@ -225,10 +226,10 @@ TEST (PlatformWindows, ListFolderGivesEveryEntryWithItsKind)
 
     if (linked)
     {
-        const auto* link = entryNamed (entries, "Link.Q394Preset");
-        ASSERT_NE (link, nullptr);
-        EXPECT_TRUE (link->isLink);
-        EXPECT_FALSE (link->isFolder);
+        const auto* linkEntry = entryNamed (entries, "Link.Q394Preset");
+        ASSERT_NE (linkEntry, nullptr);
+        EXPECT_TRUE (linkEntry->isLink);
+        EXPECT_FALSE (linkEntry->isFolder);
     }
     else
     {

@@ -77,7 +77,9 @@ juce::StringArray pathsOf (const BankIndex& index)
     juce::StringArray paths;
 
     for (const auto& entry : index.entries)
-        paths.add (entry.path.fromFirstOccurrenceOf (root().getFullPathName() + "/", false, false));
+        paths.add (
+            entry.path.fromFirstOccurrenceOf (root().getFullPathName() + juce::File::getSeparatorString(), false, false)
+                .replaceCharacter ('\\', '/'));
 
     return paths;
 }
@@ -111,6 +113,10 @@ TEST (BankIndex, AMissingRootLeavesTheIndexAsItWas)
 
 TEST (BankIndex, ListsPresetsButNotLeftoversHiddenThingsOrLinks)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "hidden means a leading dot only on Linux, and Wine makes no symbolic links; platform_tests covers "
+                    "both on Windows";
+#else
     writePreset (root().getChildFile ("Drums/Kicks/Warm Pad.Q394Preset"), juce::String::fromUTF8 ("Soft \xc3\x86ther"),
                  "Tape, Room");
     writePreset (root().getChildFile ("Top.q394preset"));
@@ -152,6 +158,7 @@ TEST (BankIndex, ListsPresetsButNotLeftoversHiddenThingsOrLinks)
     EXPECT_EQ (broken.searchText, "broken   ") << "the name, then an empty folder, description and tag list";
     EXPECT_EQ (index.unreadCount, 0);
     EXPECT_EQ (index.readCount, 7);
+#endif
 }
 
 TEST (BankIndex, SortsWholePathsNaturallyIgnoringCase)
@@ -265,6 +272,10 @@ TEST (BankIndex, TheFingerprintSeesEverythingTheScanSees)
 
 TEST (BankIndex, SubfoldersAreListedParentsFirst)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "hidden means a leading dot only on Linux, and Wine makes no symbolic links; platform_tests covers "
+                    "both on Windows";
+#else
     for (const auto* folder : { "A/B/C", "A/D", "E", ".dot/F", "E/.hidden" })
         ASSERT_TRUE (root().getChildFile (folder).createDirectory());
 
@@ -281,6 +292,7 @@ TEST (BankIndex, SubfoldersAreListedParentsFirst)
     EXPECT_GT (at ("A/B/C"), at ("A/B"));
     EXPECT_GT (at ("A/D"), at ("A"));
     EXPECT_GT (at ("E"), 0);
+#endif
 }
 
 TEST (BankIndex, APassAskedToStopPostsNothing)
