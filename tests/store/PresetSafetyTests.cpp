@@ -149,7 +149,51 @@ TEST (PresetSafety, AWriteThatRunsOutOfRoomReturnsFalseAndLeavesTheTarget)
 TEST (PresetSafety, TwoProcessesSavingOnePresetLeaveOneWholeFile)
 {
 #ifdef _WIN32
-    GTEST_SKIP() << "needs copies of this process (fork) that write while this one reads";
+    // Windows has no copy of a running process: the writers are this test again, told what to save and where.
+    const auto saver = juce::SystemStats::getEnvironmentVariable ("HALVERN_SAVER", {});
+
+    if (saver.isNotEmpty())
+    {
+        const juce::File shared (juce::SystemStats::getEnvironmentVariable ("HALVERN_SAVER_TARGET", {}));
+        const auto record = recordWith (saver, saver == "First" ? 20'000 : 30'000);
+
+        for (int n = 0; n < 100; ++n)
+            ASSERT_TRUE (writePresetFile (shared, record)) << n;
+
+        return;
+    }
+
+    const auto first = recordWith ("First", 20'000);
+    const auto second = recordWith ("Second", 30'000);
+    const auto firstBytes = bytesFor (first);
+    const auto secondBytes = bytesFor (second);
+
+    const auto target = getPresetBankFolder().getChildFile ("Shared.Q394Preset");
+    ASSERT_TRUE (writePresetFile (target, first));
+
+    const auto place = "HALVERN_SAVER_TARGET=" + target.getFullPathName().toStdString();
+    const std::unique_ptr<juce::ChildProcess> writers[] = {
+        test::startThisTestInNewProcess ({ "HALVERN_SAVER=First", place }),
+        test::startThisTestInNewProcess ({ "HALVERN_SAVER=Second", place })
+    };
+    ASSERT_TRUE (writers[0] != nullptr && writers[1] != nullptr);
+    int reads = 0;
+
+    // While both write, the target is always there and always whole.
+    while (writers[0]->isRunning() || writers[1]->isRunning())
+    {
+        const auto bytes = bytesOf (target);
+        ASSERT_TRUE (bytes == firstBytes || bytes == secondBytes)
+            << "read " << reads << ": " << bytes.size() << " bytes";
+        ++reads;
+    }
+
+    EXPECT_EQ (writers[0]->getExitCode(), 0u);
+    EXPECT_EQ (writers[1]->getExitCode(), 0u);
+    const auto bytes = bytesOf (target);
+    EXPECT_TRUE (bytes == firstBytes || bytes == secondBytes);
+    EXPECT_EQ (othersBeside (target), juce::StringArray());
+    EXPECT_GT (reads, 10);
 #else
     const auto first = recordWith ("First", 20'000);
     const auto second = recordWith ("Second", 30'000);
