@@ -201,7 +201,23 @@ bool replaceFile (const juce::File& source, const juce::File& target)
 
 bool renameWithoutOverwriting (const juce::File& from, const juce::File& to)
 {
-    return _wrename (pathOf (from).c_str(), pathOf (to).c_str()) == 0;
+    const auto source = pathOf (from), target = pathOf (to);
+
+    if (source == target || ! samePath (from, to))
+        return _wrename (source.c_str(), target.c_str()) == 0;
+
+    // Only the letter case changes. Some file systems take such a rename as done and change nothing, so it goes
+    // through a name of its own beside it.
+    const auto step = pathOf (childOf (from.getParentDirectory(), "~rename-" + juce::Uuid().toString()));
+
+    if (_wrename (source.c_str(), step.c_str()) != 0)
+        return false;
+
+    if (_wrename (step.c_str(), target.c_str()) == 0)
+        return true;
+
+    _wrename (step.c_str(), source.c_str());
+    return false;
 }
 
 bool moveToTrash (const juce::File& item)

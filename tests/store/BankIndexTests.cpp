@@ -8,8 +8,10 @@
 
 #include <cstdio>
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#ifndef _WIN32
+    #include <fcntl.h>
+    #include <sys/stat.h>
+#endif
 
 namespace
 {
@@ -49,9 +51,13 @@ juce::File writeText (const juce::File& file, const char* text)
 
 void setModificationTime (const juce::File& file, juce::int64 milliseconds)
 {
+#ifdef _WIN32
+    ASSERT_TRUE (file.setLastModificationTime (juce::Time (milliseconds)));
+#else
     const timespec time { milliseconds / 1000, (milliseconds % 1000) * 1'000'000 };
     const timespec times[2] = { time, time };
     ASSERT_EQ (utimensat (AT_FDCWD, file.getFullPathName().toRawUTF8(), times, 0), 0);
+#endif
 }
 
 juce::File root()
@@ -71,7 +77,9 @@ juce::StringArray pathsOf (const BankIndex& index)
     juce::StringArray paths;
 
     for (const auto& entry : index.entries)
-        paths.add (entry.path.fromFirstOccurrenceOf (root().getFullPathName() + "/", false, false));
+        paths.add (
+            entry.path.fromFirstOccurrenceOf (root().getFullPathName() + juce::File::getSeparatorString(), false, false)
+                .replaceCharacter ('\\', '/'));
 
     return paths;
 }
@@ -105,6 +113,10 @@ TEST (BankIndex, AMissingRootLeavesTheIndexAsItWas)
 
 TEST (BankIndex, ListsPresetsButNotLeftoversHiddenThingsOrLinks)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "hidden means a leading dot only on Linux, and Wine makes no symbolic links; platform_tests covers "
+                    "both on Windows";
+#else
     writePreset (root().getChildFile ("Drums/Kicks/Warm Pad.Q394Preset"), juce::String::fromUTF8 ("Soft \xc3\x86ther"),
                  "Tape, Room");
     writePreset (root().getChildFile ("Top.q394preset"));
@@ -146,6 +158,7 @@ TEST (BankIndex, ListsPresetsButNotLeftoversHiddenThingsOrLinks)
     EXPECT_EQ (broken.searchText, "broken   ") << "the name, then an empty folder, description and tag list";
     EXPECT_EQ (index.unreadCount, 0);
     EXPECT_EQ (index.readCount, 7);
+#endif
 }
 
 TEST (BankIndex, SortsWholePathsNaturallyIgnoringCase)
@@ -259,6 +272,10 @@ TEST (BankIndex, TheFingerprintSeesEverythingTheScanSees)
 
 TEST (BankIndex, SubfoldersAreListedParentsFirst)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "hidden means a leading dot only on Linux, and Wine makes no symbolic links; platform_tests covers "
+                    "both on Windows";
+#else
     for (const auto* folder : { "A/B/C", "A/D", "E", ".dot/F", "E/.hidden" })
         ASSERT_TRUE (root().getChildFile (folder).createDirectory());
 
@@ -275,6 +292,7 @@ TEST (BankIndex, SubfoldersAreListedParentsFirst)
     EXPECT_GT (at ("A/B/C"), at ("A/B"));
     EXPECT_GT (at ("A/D"), at ("A"));
     EXPECT_GT (at ("E"), 0);
+#endif
 }
 
 TEST (BankIndex, APassAskedToStopPostsNothing)
@@ -302,6 +320,9 @@ TEST (BankIndex, APassAskedToStopPostsNothing)
 
 TEST (BankIndex, APipeNamedLikeAPresetNeverHoldsUpAPass)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no named pipe among files";
+#else
     const auto pipe = root().getChildFile ("Pipe.Q394Preset");
     ASSERT_EQ (mkfifo (pipe.getFullPathName().toRawUTF8(), 0666), 0);
     writePreset (root().getChildFile ("Warm.Q394Preset"));
@@ -319,4 +340,5 @@ TEST (BankIndex, APipeNamedLikeAPresetNeverHoldsUpAPass)
                                   : 1;
                    }),
                0);
+#endif
 }

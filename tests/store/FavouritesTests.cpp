@@ -63,10 +63,12 @@ TEST (Favourites, StoredListsAreReadWithoutBlanksOrDuplicates)
     storeFavourites ("Pads/Warm.Q394Preset\r\n\r\n   \nCold.Q394Preset\rPads/Warm.Q394Preset\n");
     EXPECT_EQ (loadFavourites(), juce::StringArray ({ "Pads/Warm.Q394Preset", "Cold.Q394Preset" }));
 
+#ifndef _WIN32
     // On this disk Warm and warm are two files, and each keeps its own star.
     preset ("Pads/warm.Q394Preset");
     storeFavourites ("Pads/Warm.Q394Preset\nPads/warm.Q394Preset");
     EXPECT_EQ (loadFavourites().size(), 2);
+#endif
 }
 
 TEST (Favourites, StarsFollowAMovedFolderAndAreForgottenWithIt)

@@ -5,8 +5,10 @@
 #include "platform/Platform.h"
 #include "tests/common/Testing.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#ifndef _WIN32
+    #include <fcntl.h>
+    #include <sys/stat.h>
+#endif
 
 namespace
 {
@@ -25,9 +27,11 @@ juce::File makeFile (const juce::File& file, const juce::String& text = "x")
 /** Whether the path lies below the bank root, by its text alone, after resolving "." and "..". */
 bool liesInBank (const juce::File& file)
 {
+    // Compared with forward slashes, the one separator that both systems take.
+    const auto slashed = [] (const juce::File& item) { return item.getFullPathName().replaceCharacter ('\\', '/'); };
     juce::StringArray pieces;
 
-    for (const auto& piece : juce::StringArray::fromTokens (file.getFullPathName(), "/", ""))
+    for (const auto& piece : juce::StringArray::fromTokens (slashed (file), "/", ""))
     {
         if (piece == "..")
             pieces.remove (pieces.size() - 1);
@@ -35,14 +39,23 @@ bool liesInBank (const juce::File& file)
             pieces.add (piece);
     }
 
-    return ("/" + pieces.joinIntoString ("/")).startsWith (bank().getFullPathName() + "/");
+    auto root = slashed (bank());
+
+    if (! root.startsWith ("/"))
+        root = "/" + root;
+
+    return ("/" + pieces.joinIntoString ("/")).startsWith (root + "/");
 }
 
 void setModificationTime (const juce::File& file, juce::int64 milliseconds)
 {
+#ifdef _WIN32
+    ASSERT_TRUE (file.setLastModificationTime (juce::Time (milliseconds)));
+#else
     const timespec times[2] = { { milliseconds / 1000, (milliseconds % 1000) * 1'000'000 },
                                 { milliseconds / 1000, (milliseconds % 1000) * 1'000'000 } };
     ASSERT_EQ (utimensat (AT_FDCWD, file.getFullPathName().toRawUTF8(), times, 0), 0);
+#endif
 }
 } // namespace
 
@@ -59,10 +72,14 @@ TEST (PresetBank, KeysUseSlashesBelowTheBank)
     EXPECT_EQ (bankRelativeKey (bank().getChildFile ("Pads/Soft/Warm.Q394Preset")), "Pads/Soft/Warm.Q394Preset");
     EXPECT_EQ (bankRelativeKey (platform::childOf (bank(), "~")), "~");
 
-    for (const auto& noKey : { bank(), bank().getParentDirectory(), bank().getSiblingFile ("Presets2/x.Q394Preset"),
-                               juce::File ("/etc/passwd"), juce::File(), bank().getChildFile ("a\nb.Q394Preset"),
-                               bank().getChildFile ("back\\slash.Q394Preset"), bank().getChildFile ("c:d"),
-                               juce::File (bank().getFullPathName() + "/Pads/../../x.Q394Preset") })
+    for (const auto& noKey :
+         { bank(), bank().getParentDirectory(), bank().getSiblingFile ("Presets2/x.Q394Preset"),
+           juce::File ("/etc/passwd"), juce::File(), bank().getChildFile ("a\nb.Q394Preset"),
+#ifndef _WIN32
+           // On Windows this is a folder and a file in it, which may well have a key.
+           bank().getChildFile ("back\\slash.Q394Preset"),
+#endif
+           bank().getChildFile ("c:d"), juce::File (bank().getFullPathName() + "/Pads/../../x.Q394Preset") })
         EXPECT_EQ (bankRelativeKey (noKey), "") << noKey.getFullPathName();
 }
 
@@ -115,6 +132,9 @@ TEST (PresetBank, NoKeyNamesAPlaceOutsideTheBank)
 
 TEST (PresetBank, ACaseChangeNeverDestroysTheOtherFile)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "a Windows disk holds no two names that differ only in case";
+#else
     const auto upper = makeFile (bank().getChildFile ("Warm.Q394Preset"), "upper");
     const auto lower = makeFile (bank().getChildFile ("warm.Q394Preset"), "lower");
 
@@ -141,6 +161,7 @@ TEST (PresetBank, ACaseChangeNeverDestroysTheOtherFile)
     makeFile (folder.getChildFile ("In.Q394Preset"));
     EXPECT_TRUE (renameWithCaseChange (folder, bank().getChildFile ("PADS")));
     EXPECT_TRUE (bank().getChildFile ("PADS/In.Q394Preset").existsAsFile());
+#endif
 }
 
 TEST (PresetBank, OnDiskNamesAndChangesOnDisk)

@@ -209,6 +209,8 @@ TEST (PresetFile, UnusableFilesAreRefusedAndTheRecordIsLeftAlone)
 
 TEST (PresetFile, APipeOrAHugeFileIsUnreadableAndNeverHangs)
 {
+#ifndef _WIN32
+    // Windows has no named pipe among files.
     const auto pipe = test::scratchFolder().getChildFile ("Pipe.Q394Preset");
     ASSERT_EQ (mkfifo (pipe.getFullPathName().toRawUTF8(), 0666), 0);
 
@@ -221,6 +223,7 @@ TEST (PresetFile, APipeOrAHugeFileIsUnreadableAndNeverHangs)
                        return readPresetFile (pipe, record) ? 1 : 0;
                    }),
                0);
+#endif
 
     auto huge = envelope (std::string (declaration) + "<Q394 fmt=\"1\"/>");
     huge.resize (16 * 1024 * 1024 + 1, ' ');

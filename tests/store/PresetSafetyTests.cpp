@@ -10,7 +10,9 @@
 
 #include <random>
 
-#include <sys/resource.h>
+#ifndef _WIN32
+    #include <sys/resource.h>
+#endif
 
 namespace
 {
@@ -38,7 +40,7 @@ PresetRecord recordWith (const juce::String& name, int descriptionLength)
 }
 
 /** What `record` looks like on disk, wherever it is saved. */
-std::string bytesFor (const PresetRecord& record)
+[[maybe_unused]] std::string bytesFor (const PresetRecord& record)
 {
     const auto file = test::scratchFolder().getChildFile ("reference").getChildFile (record.name + ".Q394Preset");
     EXPECT_TRUE (writePresetFile (file, record));
@@ -58,7 +60,7 @@ juce::StringArray othersBeside (const juce::File& target)
     return names;
 }
 
-int write (const juce::File& target, const PresetRecord& record)
+[[maybe_unused]] int write (const juce::File& target, const PresetRecord& record)
 {
     return writePresetFile (target, record) ? 0 : 1;
 }
@@ -66,6 +68,9 @@ int write (const juce::File& target, const PresetRecord& record)
 
 TEST (PresetSafety, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewPresetWhole)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs a copy of this process (fork) to kill in the middle of a write";
+#else
     const auto small = recordWith ("Small", 10);
     const auto large = recordWith ("Large", 60'000);
     const auto smallBytes = bytesFor (small);
@@ -112,10 +117,14 @@ TEST (PresetSafety, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewPresetWhole)
               << " writes cut short\n";
     EXPECT_GT (sawSmall, 0);
     EXPECT_GT (sawLarge, 0);
+#endif
 }
 
 TEST (PresetSafety, AWriteThatRunsOutOfRoomReturnsFalseAndLeavesTheTarget)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no limit on the size of a file a process may write (RLIMIT_FSIZE)";
+#else
     const auto target = getPresetBankFolder().getChildFile ("Full.Q394Preset");
     ASSERT_TRUE (writePresetFile (target, recordWith ("Small", 10)));
     const auto before = bytesOf (target);
@@ -134,10 +143,58 @@ TEST (PresetSafety, AWriteThatRunsOutOfRoomReturnsFalseAndLeavesTheTarget)
     EXPECT_EQ (result, 1) << "the write must report its failure";
     EXPECT_EQ (bytesOf (target), before);
     EXPECT_EQ (othersBeside (target), juce::StringArray()) << "no temporary file is left";
+#endif
 }
 
 TEST (PresetSafety, TwoProcessesSavingOnePresetLeaveOneWholeFile)
 {
+#ifdef _WIN32
+    // Windows has no copy of a running process: the writers are this test again, told what to save and where.
+    const auto saver = juce::SystemStats::getEnvironmentVariable ("HALVERN_SAVER", {});
+
+    if (saver.isNotEmpty())
+    {
+        const juce::File shared (juce::SystemStats::getEnvironmentVariable ("HALVERN_SAVER_TARGET", {}));
+        const auto record = recordWith (saver, saver == "First" ? 20'000 : 30'000);
+
+        for (int n = 0; n < 100; ++n)
+            ASSERT_TRUE (writePresetFile (shared, record)) << n;
+
+        return;
+    }
+
+    const auto first = recordWith ("First", 20'000);
+    const auto second = recordWith ("Second", 30'000);
+    const auto firstBytes = bytesFor (first);
+    const auto secondBytes = bytesFor (second);
+
+    const auto target = getPresetBankFolder().getChildFile ("Shared.Q394Preset");
+    ASSERT_TRUE (writePresetFile (target, first));
+
+    const auto place = "HALVERN_SAVER_TARGET=" + target.getFullPathName().toStdString();
+    const std::unique_ptr<juce::ChildProcess> writers[] = {
+        test::startThisTestInNewProcess ({ "HALVERN_SAVER=First", place }),
+        test::startThisTestInNewProcess ({ "HALVERN_SAVER=Second", place })
+    };
+    ASSERT_TRUE (writers[0] != nullptr && writers[1] != nullptr);
+    int reads = 0;
+
+    // While both write, the target is always there and always whole.
+    while (writers[0]->isRunning() || writers[1]->isRunning())
+    {
+        const auto bytes = bytesOf (target);
+        ASSERT_TRUE (bytes == firstBytes || bytes == secondBytes)
+            << "read " << reads << ": " << bytes.size() << " bytes";
+        ++reads;
+    }
+
+    EXPECT_EQ (writers[0]->getExitCode(), 0u);
+    EXPECT_EQ (writers[1]->getExitCode(), 0u);
+    const auto bytes = bytesOf (target);
+    EXPECT_TRUE (bytes == firstBytes || bytes == secondBytes);
+    EXPECT_EQ (othersBeside (target), juce::StringArray());
+    EXPECT_GT (reads, 10);
+#else
     const auto first = recordWith ("First", 20'000);
     const auto second = recordWith ("Second", 30'000);
     const auto firstBytes = bytesFor (first);
@@ -190,6 +247,7 @@ TEST (PresetSafety, TwoProcessesSavingOnePresetLeaveOneWholeFile)
     EXPECT_TRUE (bytes == firstBytes || bytes == secondBytes);
     EXPECT_EQ (othersBeside (target), juce::StringArray());
     EXPECT_GT (reads, 10);
+#endif
 }
 
 TEST (PresetSafety, AReplaceThatFailsReportsIt)

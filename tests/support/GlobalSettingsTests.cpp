@@ -4,8 +4,10 @@
 #include "tests/common/Testing.h"
 #include "tests/support/ChildProcess.h"
 
-#include <sys/resource.h>
-#include <sys/stat.h>
+#ifndef _WIN32
+    #include <sys/resource.h>
+    #include <sys/stat.h>
+#endif
 
 namespace
 {
@@ -104,6 +106,8 @@ TEST (GlobalSettings, AFileThatCannotBeReadIsNeverWrittenOver)
         EXPECT_EQ (contentsOf (file), text) << what;
     }
 
+#ifndef _WIN32
+    // Windows has no named pipe among files.
     ASSERT_TRUE (file.deleteFile());
     ASSERT_EQ (mkfifo (file.getFullPathName().toRawUTF8(), 0666), 0);
     EXPECT_EQ (test::runInChild (
@@ -114,10 +118,14 @@ TEST (GlobalSettings, AFileThatCannotBeReadIsNeverWrittenOver)
                    }),
                0)
         << "a pipe in its place neither hangs nor is replaced";
+#endif
 }
 
 TEST (GlobalSettings, AFailedWriteKeepsTheOldContents)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no limit on the size of a file a process may write (RLIMIT_FSIZE)";
+#else
     ASSERT_TRUE (writeGlobalSetting ("tooltip_on", "1"));
     ASSERT_TRUE (writeGlobalSetting ("favourites", "A.Q394Preset"));
     const auto before = contentsOf (getGlobalSettingsFile());
@@ -134,51 +142,58 @@ TEST (GlobalSettings, AFailedWriteKeepsTheOldContents)
     EXPECT_EQ (result, 0);
     EXPECT_EQ (contentsOf (getGlobalSettingsFile()), before);
     EXPECT_EQ (getGlobalSettingsFile().getParentDirectory().getNumberOfChildFiles (juce::File::findFiles), 1);
+#endif
 }
 
 TEST (GlobalSettings, EachSettingIsReadOncePerProcessAndCleaned)
 {
-    const auto readInFreshProcess = [] (const char* tooltip, const char* scope)
+    // Run again as a new process of this program, with its own empty folders, the test takes one case: the values
+    // to write first ("-" for none) and what the process then holds, or the toggle.
+    const auto role = juce::SystemStats::getEnvironmentVariable ("HALVERN_SETTINGS_CASE", {});
+
+    if (role == "toggle")
     {
-        return test::runInChild (
-            [=]
-            {
-                if (tooltip != nullptr)
-                    writeGlobalSetting (settingKey::tooltipOn, tooltip);
+        writeGlobalSetting (settingKey::tooltipOn, "0");
+        readGlobalTooltipOn();
+        EXPECT_TRUE (toggleGlobalTooltips());
+        rememberGlobalScopeStyle (1);
+        rememberGlobalScopeStyle (0);
+        EXPECT_EQ (readGlobalSetting (settingKey::tooltipOn), "1");
+        EXPECT_EQ (globalScopeStyle.load(), 0);
+        EXPECT_EQ (readGlobalSetting (settingKey::scopeStyle), "0");
+        return;
+    }
 
-                if (scope != nullptr)
-                    writeGlobalSetting (settingKey::scopeStyle, scope);
+    if (role.isNotEmpty())
+    {
+        const auto values = juce::StringArray::fromTokens (role, " ", "");
+        ASSERT_EQ (values.size(), 3);
 
-                readGlobalTooltipOn();
-                readGlobalScopeStyle();
+        if (values[0] != "-")
+            writeGlobalSetting (settingKey::tooltipOn, values[0]);
 
-                // Later changes to the file reach no one in this process.
-                writeGlobalSetting (settingKey::tooltipOn, "1");
-                writeGlobalSetting (settingKey::scopeStyle, "0");
-                readGlobalTooltipOn();
-                readGlobalScopeStyle();
-                return tooltipsEnabled.load() * 10 + globalScopeStyle.load();
-            });
-    };
+        if (values[1] != "-")
+            writeGlobalSetting (settingKey::scopeStyle, values[1]);
 
-    EXPECT_EQ (readInFreshProcess (nullptr, nullptr), 2) << "no file: help off, line view";
-    EXPECT_EQ (readInFreshProcess ("7", "1"), 2);
-    EXPECT_EQ (readInFreshProcess ("1", "0"), 10);
-    EXPECT_EQ (readInFreshProcess ("0", "2"), 2);
-    EXPECT_EQ (readInFreshProcess ("yes", "x"), 0) << "text that is no number reads as 0";
+        readGlobalTooltipOn();
+        readGlobalScopeStyle();
 
-    const auto toggled = test::runInChild (
-        [&]
-        {
-            writeGlobalSetting (settingKey::tooltipOn, "0");
-            readGlobalTooltipOn();
-            const auto on = toggleGlobalTooltips();
-            rememberGlobalScopeStyle (1);
-            rememberGlobalScopeStyle (0);
-            return on && readGlobalSetting (settingKey::tooltipOn) == "1" && globalScopeStyle == 0
-                           && readGlobalSetting (settingKey::scopeStyle) == "0"
-                       ? 0
-                       : 1;
-        });
-    EXPECT_EQ (toggled, 0);
+        // Later changes to the file reach no one in this process.
+        writeGlobalSetting (settingKey::tooltipOn, "1");
+        writeGlobalSetting (settingKey::scopeStyle, "0");
+        readGlobalTooltipOn();
+        readGlobalScopeStyle();
+        EXPECT_EQ (juce::String (tooltipsEnabled.load() * 10 + globalScopeStyle.load()), values[2]);
+        return;
+    }
+
+    const auto inFreshProcess = [] (const std::string& values)
+    { return test::runThisTestInNewProcess ({ "HALVERN_SETTINGS_CASE=" + values }); };
+
+    EXPECT_EQ (inFreshProcess ("- - 2"), 0) << "no file: help off, line view";
+    EXPECT_EQ (inFreshProcess ("7 1 2"), 0);
+    EXPECT_EQ (inFreshProcess ("1 0 10"), 0);
+    EXPECT_EQ (inFreshProcess ("0 2 2"), 0);
+    EXPECT_EQ (inFreshProcess ("yes x 0"), 0) << "text that is no number reads as 0";
+    EXPECT_EQ (inFreshProcess ("toggle"), 0);
 }

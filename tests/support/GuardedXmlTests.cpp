@@ -4,7 +4,9 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestProcessor.h"
 
-#include <sys/stat.h>
+#ifndef _WIN32
+    #include <sys/stat.h>
+#endif
 
 namespace
 {
@@ -201,6 +203,8 @@ TEST (GuardedXml, EveryBlobThisSystemWritesPasses)
 TEST (GuardedXml, OnlyRegularFilesOfSensibleSizeAreRead)
 {
     const auto folder = test::scratchFolder();
+#ifndef _WIN32
+    // Windows has neither a named pipe among files nor /dev/zero.
     const auto pipe = folder.getChildFile ("pipe.xml");
     ASSERT_EQ (mkfifo (pipe.getFullPathName().toRawUTF8(), 0666), 0);
 
@@ -214,6 +218,7 @@ TEST (GuardedXml, OnlyRegularFilesOfSensibleSizeAreRead)
                0);
 
     EXPECT_EQ (readGuardedXmlFile (juce::File ("/dev/zero")), nullptr);
+#endif
     EXPECT_EQ (readGuardedXmlFile (folder), nullptr);
     EXPECT_EQ (readGuardedXmlFile (folder.getChildFile ("missing.xml")), nullptr);
 

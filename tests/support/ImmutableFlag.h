@@ -2,10 +2,12 @@
 
 #include <juce_core/juce_core.h>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
+#ifndef _WIN32
+    #include <fcntl.h>
+    #include <linux/fs.h>
+    #include <sys/ioctl.h>
+    #include <unistd.h>
+#endif
 
 namespace test
 {
@@ -31,6 +33,11 @@ public:
 private:
     bool change (bool immutable) const
     {
+#ifdef _WIN32
+        // Windows has no such flag: what it calls read-only, its owner may clear.
+        juce::ignoreUnused (immutable);
+        return false;
+#else
         const auto descriptor = open (path.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 
         if (descriptor < 0)
@@ -42,6 +49,7 @@ private:
         done = done && ioctl (descriptor, FS_IOC_SETFLAGS, &flags) == 0;
         close (descriptor);
         return done;
+#endif
     }
 
     juce::String path;

@@ -5,7 +5,9 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ImmutableFlag.h"
 
-#include <sys/resource.h>
+#ifndef _WIN32
+    #include <sys/resource.h>
+#endif
 #include <sys/stat.h>
 
 namespace
@@ -79,6 +81,9 @@ TEST (SafeWrite, RefusesWhatMayNotBeWritten)
 
 TEST (SafeWrite, AMappingFileKeepsItsOldContentsWhenAWriteFails)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no limit on the size of a file a process may write (RLIMIT_FSIZE)";
+#else
     const auto target = test::scratchFolder().getChildFile ("Current.q394midi");
     ASSERT_TRUE (writeXmlFileSafely (target, mapping ("vt_q394_drive_s")));
     const auto before = contentsOf (target);
@@ -109,6 +114,7 @@ TEST (SafeWrite, AMappingFileKeepsItsOldContentsWhenAWriteFails)
         EXPECT_EQ (contentsOf (target), before);
         EXPECT_EQ (namesIn (target.getParentDirectory()), juce::StringArray ({ "Current.q394midi" }));
     }
+#endif
 }
 
 TEST (SafeWrite, XmlIsInTheFrameworksTextFormat)
