@@ -283,17 +283,35 @@ TEST (PlatformWindows, ReplaceFileNeverLeavesTheTargetAbsentAndKeepsItOnFailure)
             }
         });
 
+    // Windows refuses to replace a file that another handle holds open without sharing its deletion, as the reader's
+    // does now and then: such a replace reports it and leaves both files as they were.
+    int lastReplaced = -1;
+
     for (int n = 0; n < 200; ++n)
     {
         const auto source = makeFile (folder.getChildFile ("Warm.tmp"), "new " + juce::String (n));
-        EXPECT_TRUE (platform::replaceFile (source, target)) << n;
-        EXPECT_FALSE (source.exists());
+
+        if (platform::replaceFile (source, target))
+        {
+            lastReplaced = n;
+            EXPECT_FALSE (source.exists());
+        }
+        else
+        {
+            EXPECT_EQ (contentsOf (source), "new " + juce::String (n));
+        }
     }
 
     stop = true;
     reader.join();
     EXPECT_EQ (misses.load(), 0) << "after " << reads.load() << " whole reads";
     EXPECT_GT (reads.load(), 0);
+    ASSERT_GE (lastReplaced, 0);
+    EXPECT_EQ (contentsOf (target), "new " + juce::String (lastReplaced));
+    folder.getChildFile ("Warm.tmp").deleteFile();
+
+    // With nobody reading, a replace always succeeds.
+    EXPECT_TRUE (platform::replaceFile (makeFile (folder.getChildFile ("Warm.tmp"), "new 199"), target));
     EXPECT_EQ (contentsOf (target), "new 199");
 
     // A target that does not exist yet is made.
