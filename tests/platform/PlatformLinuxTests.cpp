@@ -2,6 +2,7 @@
 
 #include "tests/common/Testing.h"
 #include "tests/platform/DiskLog.h"
+#include "tests/platform/Files.h"
 #include "tests/support/ChildProcess.h"
 
 #include <cstdlib>
@@ -14,18 +15,8 @@
 
 namespace
 {
-juce::File makeFile (const juce::File& file, const juce::String& text = "x")
-{
-    file.getParentDirectory().createDirectory();
-    EXPECT_TRUE (file.replaceWithText (text, false, false, "\n"));
-    return file;
-}
-
-juce::String contentsOf (const juce::File& file)
-{
-    juce::MemoryBlock block;
-    return platform::readRegularFile (file, 1 << 20, block) ? block.toString() : "<unreadable>";
-}
+using test::contentsOf;
+using test::makeFile;
 
 /** Sets an environment variable for the length of a test. */
 class ScopedVariable

@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 
 #include "tests/common/Testing.h"
+#include "tests/platform/Files.h"
 
 #include <atomic>
 #include <thread>
@@ -14,18 +15,8 @@
 
 namespace
 {
-juce::File makeFile (const juce::File& file, const juce::String& text = "x")
-{
-    file.getParentDirectory().createDirectory();
-    EXPECT_TRUE (file.replaceWithText (text, false, false, "\n"));
-    return file;
-}
-
-juce::String contentsOf (const juce::File& file)
-{
-    juce::MemoryBlock block;
-    return platform::readRegularFile (file, 1 << 20, block) ? block.toString() : "<unreadable>";
-}
+using test::contentsOf;
+using test::makeFile;
 
 std::wstring widePath (const juce::File& file)
 {
