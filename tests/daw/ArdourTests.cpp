@@ -6,6 +6,7 @@
 #include "tests/common/VirtualDisplay.h"
 
 #include "tools/host/Loader.h"
+#include "tools/host/Sound.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -64,51 +65,20 @@ juce::AudioBuffer<float> readWav (const juce::File& file)
     return samples;
 }
 
-/** The transport as a DAW reports it while it plays from the start. */
-class Transport final : public juce::AudioPlayHead
+/** The plug-in's sound of `input`, rendered by the project's own host with the song position running from 0 and the
+    latency taken out, as a DAW renders it. */
+juce::AudioBuffer<float> renderThroughHost (juce::AudioPluginInstance& plugin, const juce::AudioBuffer<float>& input)
 {
-public:
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setTimeInSamples (sample);
-        info.setTimeInSeconds ((double) sample / sampleRate);
-        info.setIsPlaying (true);
-        return info;
-    }
-
-    juce::int64 sample = 0;
-};
-
-/** The plug-in's sound of `input`, rendered as Ardour plays it: in single precision, with the song position running
-    from 0, and the latency taken out. */
-juce::AudioBuffer<float> renderAsArdourPlays (juce::AudioPluginInstance& plugin, const juce::AudioBuffer<float>& input)
-{
-    constexpr int blockSize = 1024;
-    Transport transport;
-    plugin.setPlayHead (&transport);
-    plugin.setNonRealtime (true);
-    host::prepare (plugin, input.getNumChannels(), sampleRate, blockSize, false);
-
-    const auto latency = plugin.getLatencySamples();
-    juce::AudioBuffer<float> work (input.getNumChannels(), input.getNumSamples() + latency);
-    work.clear();
+    host::Sound sound { { input.getNumChannels(), input.getNumSamples() }, sampleRate };
     for (int channel = 0; channel < input.getNumChannels(); ++channel)
-        work.copyFrom (channel, 0, input, channel, 0, input.getNumSamples());
+        for (int i = 0; i < input.getNumSamples(); ++i)
+            sound.samples.setSample (channel, i, input.getSample (channel, i));
 
-    juce::MidiBuffer noMidi;
-    for (int start = 0; start < work.getNumSamples(); start += blockSize)
-    {
-        transport.sample = start;
-        juce::AudioBuffer<float> block (work.getArrayOfWritePointers(), work.getNumChannels(), start,
-                                        std::min (blockSize, work.getNumSamples() - start));
-        plugin.processBlock (block, noMidi);
-    }
-
-    plugin.setPlayHead (nullptr);
-    juce::AudioBuffer<float> output (input.getNumChannels(), input.getNumSamples());
-    for (int channel = 0; channel < input.getNumChannels(); ++channel)
-        output.copyFrom (channel, 0, work, channel, latency, input.getNumSamples());
+    const auto rendered = host::render (plugin, sound);
+    juce::AudioBuffer<float> output (rendered.samples.getNumChannels(), rendered.samples.getNumSamples());
+    for (int channel = 0; channel < output.getNumChannels(); ++channel)
+        for (int i = 0; i < output.getNumSamples(); ++i)
+            output.setSample (channel, i, (float) rendered.samples.getSample (channel, i));
 
     return output;
 }
@@ -219,7 +189,7 @@ TEST (Ardour, KeepsDriveAcrossSaveAndReopenAndBouncesTheProcessedSoundInTime)
 
     const auto plugin = host::load();
     host::setParameter (*plugin, "Drive", driveText);
-    const auto expected = renderAsArdourPlays (*plugin, source);
+    const auto expected = renderThroughHost (*plugin, source);
 
     const auto length = std::min (bounce.getNumSamples(), expected.getNumSamples());
     constexpr int maxLag = 2048;
