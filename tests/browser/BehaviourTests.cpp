@@ -649,28 +649,44 @@ TEST (BrowserReveal, PassesAPathThatLooksLikeACommandAsOneArgument)
 namespace
 {
 /** A pass that began before the browser's own save saw the bank without it: its answer is no news, and the save's
-    sentence stays. */
+    sentence stays. The pass must still be running when the save is made; a fast machine may finish a small bank's
+    pass first, so the bank grows until it does not. */
 TEST (BrowserScan, APassOlderThanTheUsersOwnSaveTellsOfNoChange)
 {
-    fillBankFolder ("Many", 3000);
-    Robot robot;
-    Visit s (robot);
-    ASSERT_TRUE (s.browser.isScanning());
+    bool saveFellInsideThePass = false;
 
-    s.button (saveAs);
-    robot.type ("Mine");
-    robot.key (Key::returnKey);
-    EXPECT_EQ (s.browser.getStatusText(), "Saved Mine");
-    const auto scanningThrough = s.browser.isScanning();
+    for (const auto count : { 3000, 10000, 30000 })
+    {
+        fillBankFolder ("Many", count);
+        Robot robot;
+        Visit s (robot);
 
-    ASSERT_TRUE (pumpUntil ([&] { return ! s.browser.isScanning() && s.browser.getBankIndex() != nullptr; }, 20000));
-    pumpMessages();
-    EXPECT_TRUE (scanningThrough) << "the save fell inside the pass, as it must for this case";
-    EXPECT_EQ (s.browser.getStatusText(), "Saved Mine");
+        if (! s.browser.isScanning())
+            continue;
 
-    // A change made outside after the listing is still news.
-    makePreset ("From Elsewhere");
-    EXPECT_TRUE (pumpUntil ([&] { return rowNamed (s.browser, "From Elsewhere") >= 0; }, 20000));
-    EXPECT_EQ (s.browser.getStatusText(), "The bank changed on disk; the list has been re-read.");
+        const auto name = "Mine " + juce::String (count);
+        s.button (saveAs);
+        robot.type (name);
+        robot.key (Key::returnKey);
+        EXPECT_EQ (s.browser.getStatusText(), "Saved " + name);
+        saveFellInsideThePass = s.browser.isScanning();
+
+        ASSERT_TRUE (
+            pumpUntil ([&] { return ! s.browser.isScanning() && s.browser.getBankIndex() != nullptr; }, 60000));
+        pumpMessages();
+
+        if (! saveFellInsideThePass)
+            continue;
+
+        EXPECT_EQ (s.browser.getStatusText(), "Saved " + name);
+
+        // A change made outside after the listing is still news.
+        makePreset ("From Elsewhere");
+        EXPECT_TRUE (pumpUntil ([&] { return rowNamed (s.browser, "From Elsewhere") >= 0; }, 60000));
+        EXPECT_EQ (s.browser.getStatusText(), "The bank changed on disk; the list has been re-read.");
+        break;
+    }
+
+    EXPECT_TRUE (saveFellInsideThePass) << "every pass ended before the save, even over 30,000 presets";
 }
 } // namespace
