@@ -15,6 +15,26 @@ constexpr int midiMapSaveTimer = 2, midiMapSaveIntervalMs = 30;
 /** A value closer to zero than this is captured as zero. */
 constexpr float smallestCapturedValue = 0.0001f;
 
+/** Holds the framework's callback lock for one audio block, the only lock the processor's own audio code takes. It has
+   its own name so that the realtime checker can tell this lock from any other. */
+class BlockCallbackLock
+{
+public:
+    // Not inlined, so that each stays a frame of its own in a stack trace.
+    [[gnu::noinline]] explicit BlockCallbackLock (const juce::CriticalSection& callbackLock) : lock (callbackLock)
+    {
+        lock.enter();
+    }
+
+    [[gnu::noinline]] ~BlockCallbackLock() { lock.exit(); }
+
+    BlockCallbackLock (const BlockCallbackLock&) = delete;
+    BlockCallbackLock& operator= (const BlockCallbackLock&) = delete;
+
+private:
+    const juce::CriticalSection& lock;
+};
+
 bool isController (const juce::MidiMessageMetadata& event)
 {
     return event.numBytes == 3 && (event.data[0] & 0xf0) == 0xb0;
@@ -100,7 +120,7 @@ template <typename Sample>
 void PluginProcessor::process (juce::AudioBuffer<Sample>& audio, const juce::MidiBuffer& midi)
 {
     const juce::ScopedNoDenormals noDenormals;
-    const juce::ScopedLock lock (getCallbackLock());
+    const BlockCallbackLock lock (getCallbackLock());
 
     for (const auto event : midi)
         if (isController (event))

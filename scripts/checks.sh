@@ -63,12 +63,10 @@ checked_tests() {
     run_tests "$preset"
 }
 
-# A finding on the audio thread is listed and reported as such; with HALVERN_STRICT=1 it fails the stage, as a build
-# that fails always does.
+# Anything on the audio thread that allocates, locks, waits or calls into the system fails the stage; the framework's
+# calls that are safe by design are named, each with its reason, in cmake/sanitizers/rtsan.supp.
 realtime_tests() {
     command -v clang++-22 >/dev/null || return $skipped
     build rtsan realtime_tests
-    run_tests rtsan && return 0
-    [[ ${HALVERN_STRICT:-0} == 1 ]] && return 1
-    return $has_findings
+    run_tests rtsan
 }

@@ -11,12 +11,18 @@
 #if defined(__has_feature)
     #if __has_feature(realtime_sanitizer)
         #define HALVERN_NONBLOCKING [[clang::nonblocking]]
+        #define HALVERN_REALTIME_SANITIZER 1
     #endif
 #endif
 
 #ifndef HALVERN_NONBLOCKING
     #define HALVERN_NONBLOCKING
+    #define HALVERN_REALTIME_SANITIZER 0
 #endif
+
+// The sanitizer stops at the first allocation itself, and its own symbolising of the framework's calls that it lets
+// pass allocates: there the count would measure the checker, not the plug-in.
+constexpr bool countAllocations = HALVERN_REALTIME_SANITIZER == 0;
 
 namespace
 {
@@ -96,10 +102,15 @@ TEST_P (Realtime, EveryControlMovingTakesNothingFromTheHeapNorLocks)
         for (int event = 0; event < 4; ++event)
             midi.addEvent (juce::MidiMessage::controllerEvent (1, 20 + event, random.nextInt (128)), event * 31);
 
+        if (countAllocations)
         {
             const AllocationCounter counter;
             processMoving (movement, block, doublePrecision);
             allocations += counter.count();
+        }
+        else
+        {
+            processMoving (movement, block, doublePrecision);
         }
 
         if (doublePrecision)
