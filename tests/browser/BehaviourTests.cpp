@@ -334,7 +334,7 @@ TEST (BrowserInstances, SeeEachOthersChanges)
 /** A window that closes while the bank is read, a menu is open or a question waits leaves nothing behind. */
 TEST (BrowserLifetime, ClosingDuringAScanAMenuOrAQuestionIsClean)
 {
-    fillBankFolder ("Many", 3000);
+    fillBankFolder ("Many", 10000);
 
     Robot robot;
     PluginProcessor processor;

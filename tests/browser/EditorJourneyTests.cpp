@@ -126,7 +126,7 @@ TEST (EditorJourney, TheWindowShowsWhatTheBrowserDoes)
 
 TEST (EditorJourney, ClosingTheWindowWithAMenuOpenOrDuringAScanIsClean)
 {
-    fillBankFolder ("Many", 3000);
+    fillBankFolder ("Many", 10000);
 
     Robot robot;
 
