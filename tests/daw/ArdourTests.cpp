@@ -10,6 +10,15 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <cstring>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
 namespace
 {
 const juce::File lua ("/usr/bin/ardour7-lua"), exporter ("/usr/bin/ardour7-export"),
@@ -21,25 +30,73 @@ constexpr float driveNormalised = (12.0f + 40.0f) / 64.0f; // Drive spans -40 to
 constexpr int driveIndex = 1;                              // Ardour counts the plug-in's parameters from 0
 
 /** Runs a program of Ardour's with the scratch folder as its home, on this test's private display, where the
-    plug-in's framework finds an X server that lasts; its output, or a failure. */
-juce::String runArdour (const juce::StringArray& command, int timeoutMs = 120000)
+    plug-in's framework finds an X server that lasts; its output, or a failure. The output goes to a file, not a pipe,
+    so that a child it leaves behind cannot keep the test waiting; the program and all it started are stopped when it
+    has not finished in time. */
+juce::String runArdour (const juce::StringArray& command, int timeoutMs = 60000)
 {
     test::VirtualDisplay::get();
-    juce::StringArray arguments { "/usr/bin/env", "HOME=" + test::scratchFolder().getFullPathName(),
-                                  "LD_LIBRARY_PATH=/usr/lib/ardour7" };
-    arguments.addArray (command);
+    const auto log = test::scratchFolder().getNonexistentChildFile ("ardour", ".log");
 
-    juce::ChildProcess process;
+    std::vector<std::string> arguments { "/usr/bin/env",
+                                         "HOME=" + test::scratchFolder().getFullPathName().toStdString(),
+                                         "LD_LIBRARY_PATH=/usr/lib/ardour7" };
+    for (const auto& argument : command)
+        arguments.push_back (argument.toStdString());
 
-    if (! process.start (arguments))
+    std::vector<char*> argv;
+    for (auto& argument : arguments)
+        argv.push_back (argument.data());
+    argv.push_back (nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, log.getFullPathName().toRawUTF8(),
+                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2 (&actions, STDOUT_FILENO, STDERR_FILENO);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init (&attributes);
+    posix_spawnattr_setflags (&attributes, POSIX_SPAWN_SETPGROUP); // its own group, to stop all it starts
+
+    pid_t child = 0;
+    const auto spawned = posix_spawn (&child, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy (&actions);
+    posix_spawnattr_destroy (&attributes);
+
+    if (spawned != 0)
     {
-        ADD_FAILURE() << "cannot start " << command[0];
+        ADD_FAILURE() << "cannot start " << command[0] << ": " << std::strerror (spawned);
         return {};
     }
 
-    auto output = process.readAllProcessOutput();
-    EXPECT_TRUE (process.waitForProcessToFinish (timeoutMs)) << command[0] << " did not finish";
-    EXPECT_EQ (process.getExitCode(), 0u) << output;
+    int status = 0;
+    bool finished = false;
+
+    for (const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;;)
+    {
+        if (waitpid (child, &status, WNOHANG) == child)
+        {
+            finished = true;
+            break;
+        }
+
+        if (juce::Time::getMillisecondCounter() > deadline)
+            break;
+
+        juce::Thread::sleep (20);
+    }
+
+    kill (-child, SIGKILL);
+
+    if (! finished)
+        waitpid (child, &status, 0);
+
+    const auto output = log.loadFileAsString();
+    if (! finished)
+        ADD_FAILURE() << command[0] << " did not finish in " << timeoutMs / 1000 << " s; it wrote:\n" << output;
+    else
+        EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0) << command[0] << " failed; it wrote:\n" << output;
+
     return output;
 }
 
