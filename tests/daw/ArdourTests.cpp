@@ -41,10 +41,12 @@ juce::String runArdour (const juce::StringArray& command, int timeoutMs = 60000)
     std::vector<std::string> arguments { "/usr/bin/env",
                                          "HOME=" + test::scratchFolder().getFullPathName().toStdString(),
                                          "LD_LIBRARY_PATH=/usr/lib/ardour7" };
+    arguments.reserve (arguments.size() + (size_t) command.size());
     for (const auto& argument : command)
         arguments.push_back (argument.toStdString());
 
     std::vector<char*> argv;
+    argv.reserve (arguments.size() + 1);
     for (auto& argument : arguments)
         argv.push_back (argument.data());
     argv.push_back (nullptr);
@@ -91,7 +93,7 @@ juce::String runArdour (const juce::StringArray& command, int timeoutMs = 60000)
     if (! finished)
         waitpid (child, &status, 0);
 
-    const auto output = log.loadFileAsString();
+    auto output = log.loadFileAsString();
     if (! finished)
         ADD_FAILURE() << command[0] << " did not finish in " << timeoutMs / 1000 << " s; it wrote:\n" << output;
     else
