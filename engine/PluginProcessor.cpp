@@ -16,7 +16,7 @@ constexpr int midiMapSaveTimer = 2, midiMapSaveIntervalMs = 30;
 constexpr float smallestCapturedValue = 0.0001f;
 
 /** Holds the framework's callback lock for one audio block, the only lock the processor's own audio code takes. It has
-   its own name so that the realtime checker can tell this lock from any other. */
+    its own name so that the realtime checker can tell this lock from any other. */
 class BlockCallbackLock
 {
 public:

@@ -4,20 +4,12 @@
 
 #include "tests/common/Testing.h"
 #include "tests/common/VirtualDisplay.h"
+#include "tests/support/ChildProcess.h"
 
 #include "tools/host/Loader.h"
 #include "tools/host/Sound.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
-
-#include <cstring>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace
 {
@@ -30,9 +22,8 @@ constexpr float driveNormalised = (12.0f + 40.0f) / 64.0f; // Drive spans -40 to
 constexpr int driveIndex = 1;                              // Ardour counts the plug-in's parameters from 0
 
 /** Runs a program of Ardour's with the scratch folder as its home, on this test's private display, where the
-    plug-in's framework finds an X server that lasts; its output, or a failure. The output goes to a file, not a pipe,
-    so that a child it leaves behind cannot keep the test waiting; the program and all it started are stopped when it
-    has not finished in time. */
+    plug-in's framework finds an X server that lasts; its output, or a failure. The program and all it started are
+    stopped when it has not finished in time. */
 juce::String runArdour (const juce::StringArray& command, int timeoutMs = 60000)
 {
     test::VirtualDisplay::get();
@@ -45,59 +36,15 @@ juce::String runArdour (const juce::StringArray& command, int timeoutMs = 60000)
     for (const auto& argument : command)
         arguments.push_back (argument.toStdString());
 
-    std::vector<char*> argv;
-    argv.reserve (arguments.size() + 1);
-    for (auto& argument : arguments)
-        argv.push_back (argument.data());
-    argv.push_back (nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init (&actions);
-    posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, log.getFullPathName().toRawUTF8(),
-                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2 (&actions, STDOUT_FILENO, STDERR_FILENO);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init (&attributes);
-    posix_spawnattr_setflags (&attributes, POSIX_SPAWN_SETPGROUP); // its own group, to stop all it starts
-
-    pid_t child = 0;
-    const auto spawned = posix_spawn (&child, argv[0], &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy (&actions);
-    posix_spawnattr_destroy (&attributes);
-
-    if (spawned != 0)
-    {
-        ADD_FAILURE() << "cannot start " << command[0] << ": " << std::strerror (spawned);
-        return {};
-    }
-
-    int status = 0;
-    bool finished = false;
-
-    for (const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;;)
-    {
-        if (waitpid (child, &status, WNOHANG) == child)
-        {
-            finished = true;
-            break;
-        }
-
-        if (juce::Time::getMillisecondCounter() > deadline)
-            break;
-
-        juce::Thread::sleep (20);
-    }
-
-    kill (-child, SIGKILL);
-
-    if (! finished)
-        waitpid (child, &status, 0);
-
+    const auto run = test::runProgram (std::move (arguments), log.getFullPathName().toStdString(), timeoutMs);
     auto output = log.loadFileAsString();
-    if (! finished)
+
+    if (! run.started)
+        ADD_FAILURE() << "cannot start " << command[0];
+    else if (! run.finished)
         ADD_FAILURE() << command[0] << " did not finish in " << timeoutMs / 1000 << " s; it wrote:\n" << output;
     else
-        EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0) << command[0] << " failed; it wrote:\n" << output;
+        EXPECT_EQ (run.exitCode, 0) << command[0] << " failed; it wrote:\n" << output;
 
     return output;
 }
@@ -128,17 +75,12 @@ juce::AudioBuffer<float> readWav (const juce::File& file)
     latency taken out, as a DAW renders it. */
 juce::AudioBuffer<float> renderThroughHost (juce::AudioPluginInstance& plugin, const juce::AudioBuffer<float>& input)
 {
-    host::Sound sound { { input.getNumChannels(), input.getNumSamples() }, sampleRate };
-    for (int channel = 0; channel < input.getNumChannels(); ++channel)
-        for (int i = 0; i < input.getNumSamples(); ++i)
-            sound.samples.setSample (channel, i, input.getSample (channel, i));
+    host::Sound sound;
+    sound.sampleRate = sampleRate;
+    sound.samples.makeCopyOf (input);
 
-    const auto rendered = host::render (plugin, sound);
-    juce::AudioBuffer<float> output (rendered.samples.getNumChannels(), rendered.samples.getNumSamples());
-    for (int channel = 0; channel < output.getNumChannels(); ++channel)
-        for (int i = 0; i < output.getNumSamples(); ++i)
-            output.setSample (channel, i, (float) rendered.samples.getSample (channel, i));
-
+    juce::AudioBuffer<float> output;
+    output.makeCopyOf (host::render (plugin, sound).samples);
     return output;
 }
 

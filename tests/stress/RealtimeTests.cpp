@@ -102,15 +102,12 @@ TEST_P (Realtime, EveryControlMovingTakesNothingFromTheHeapNorLocks)
         for (int event = 0; event < 4; ++event)
             midi.addEvent (juce::MidiMessage::controllerEvent (1, 20 + event, random.nextInt (128)), event * 31);
 
-        if (countAllocations)
         {
             const AllocationCounter counter;
             processMoving (movement, block, doublePrecision);
-            allocations += counter.count();
-        }
-        else
-        {
-            processMoving (movement, block, doublePrecision);
+
+            if (countAllocations)
+                allocations += counter.count();
         }
 
         if (doublePrecision)
