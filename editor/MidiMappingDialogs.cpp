@@ -4,6 +4,7 @@
 #include "editor/common/Geometry.h"
 #include "midimap/MidiMap.h"
 #include "midimap/panel/MidiMapManagePanel.h"
+#include "support/SafeWrite.h"
 
 using Browser = juce::FileBrowserComponent;
 
@@ -72,7 +73,7 @@ void MidiMappingDialogs::saveMidiMappingsDialog()
 void MidiMappingDialogs::chooseFile (const juce::String& title, const juce::File& start, int flags,
                                      std::function<void (const juce::File&)> onChosen)
 {
-    getMidiMapFolder().createDirectory();
+    createFolders (getMidiMapFolder());
 
     // Replacing the chooser closes a dialog that is still open, and drops its answer.
     fileChooser = std::make_unique<juce::FileChooser> (title, start, juce::String ("*") + midiMapExtension, true);

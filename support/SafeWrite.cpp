@@ -31,13 +31,28 @@ juce::File unusedTemporaryFor (const juce::File& target)
     }
 }
 
+bool createFolders (const juce::File& folder)
+{
+    if (folder.isDirectory())
+        return true;
+
+    const auto parent = folder.getParentDirectory();
+
+    if (parent == folder || ! createFolders (parent))
+        return false;
+
+    // With the parent there, this is one attempt at the folder itself, which fails when another made it first.
+    folder.createDirectory();
+    return folder.isDirectory();
+}
+
 bool writeFileSafely (const juce::File& target, const void* data, size_t size)
 {
     if (target == juce::File() || target.isDirectory() || isWriteProtected (target))
         return false;
 
-    // Its answer is no guide: it also fails when another instance has just made the same folder.
-    target.getParentDirectory().createDirectory();
+    if (! createFolders (target.getParentDirectory()))
+        return false;
 
     const auto temporary = unusedTemporaryFor (target);
 

@@ -9,6 +9,11 @@
     is refused; a missing parent folder is created. Of two writers at once, the later wins. Any thread. */
 bool writeFileSafely (const juce::File& target, const void* data, size_t size);
 
+/** Makes a folder and any of its parents that are missing. True when the folder is there afterwards, also when
+    another thread or program made some of them at the same moment, which the framework's own call reports as a
+    failure. Any thread. */
+bool createFolders (const juce::File& folder);
+
 /** The same for a document in the framework's default text format. */
 bool writeXmlFileSafely (const juce::File& target, const juce::XmlElement& root);
 

@@ -3,6 +3,7 @@
 #include "presets/store/PresetNames.h"
 
 #include "platform/Platform.h"
+#include "support/SafeWrite.h"
 #include "support/Strings.h"
 
 #include <mutex>
@@ -220,6 +221,10 @@ bool renameWithCaseChange (const juce::File& from, const juce::File& to)
 
 juce::String ensureFolderExists (const juce::File& folder)
 {
+    if (createFolders (folder))
+        return {};
+
+    // Asked again to learn why it cannot be made.
     return folder.createDirectory().getErrorMessage();
 }
 

@@ -1,6 +1,7 @@
 #include "tests/fuzz/FuzzTarget.h"
 
 #include "platform/Platform.h"
+#include "support/SafeWrite.h"
 
 #include <juce_events/juce_events.h>
 
@@ -30,8 +31,10 @@ void writeSeedsIfAsked (int argc, char** argv)
         if (std::strcmp (argv[i], "--write-seeds") == 0)
         {
             const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (argv[i + 1]);
-            folder.createDirectory();
+            // The seeds of all the targets are written at once, into new folders beside each other.
+            fuzz::require (createFolders (folder), "the seed folder could not be made");
             fuzz::writeSeeds (folder);
+            fuzz::require (folder.getNumberOfChildFiles (juce::File::findFiles) > 0, "no seed was written");
             std::exit (0);
         }
     }

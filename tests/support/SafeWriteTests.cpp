@@ -10,6 +10,11 @@
 #endif
 #include <sys/stat.h>
 
+#include <array>
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace
 {
 juce::String contentsOf (const juce::File& file)
@@ -57,6 +62,36 @@ TEST (SafeWrite, ReplacesTheTargetAndLeavesNothingElse)
     EXPECT_TRUE (write (target, ""));
     EXPECT_EQ (contentsOf (target), "");
     EXPECT_EQ (namesIn (folder), juce::StringArray ({ "Warm.Q394Preset" }));
+}
+
+TEST (SafeWrite, WritersThatMakeTheSameNewFoldersAtOnceAllSucceed)
+{
+    // Instances starting together each write their first file into folders that none of them has made yet.
+    constexpr int writers = 8;
+
+    for (int round = 0; round < 40; ++round)
+    {
+        const auto folder = test::scratchFolder().getChildFile ("Round " + juce::String (round) + "/a/b/c/d/e");
+        std::atomic<int> waiting { writers };
+        std::array<bool, writers> written {};
+        std::vector<std::thread> threads;
+
+        for (int i = 0; i < writers; ++i)
+            threads.emplace_back (
+                [&, i]
+                {
+                    waiting.fetch_sub (1);
+                    while (waiting.load() > 0)
+                        std::this_thread::yield();
+                    written[(size_t) i] = write (folder.getChildFile ("Writer " + juce::String (i) + ".q394midi"), "x");
+                });
+
+        for (auto& thread : threads)
+            thread.join();
+
+        for (int i = 0; i < writers; ++i)
+            ASSERT_TRUE (written[(size_t) i]) << "round " << round << ", writer " << i;
+    }
 }
 
 TEST (SafeWrite, RefusesWhatMayNotBeWritten)
