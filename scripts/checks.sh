@@ -17,7 +17,8 @@ our_sources() {
 check_format() {
     local files
     mapfile -t files < <(our_sources)
-    (cd "$ROOT" && clang-format --dry-run -Werror "${files[@]}")
+    # Each step says how it went itself: a stage runs where a failing command does not end the function.
+    (cd "$ROOT" && clang-format --dry-run -Werror "${files[@]}") || return 1
     echo "${#files[@]} files are formatted as .clang-format says"
 }
 
@@ -28,7 +29,7 @@ check_tidy() {
     local files findings
     mapfile -t files < <(cd "$ROOT" && git ls-files 'support/*.cpp' 'platform/*Linux.cpp' 'presets/store/*.cpp' \
         'midimap/*.cpp' 'engine/*.cpp' 'tests/fuzz/*.cpp' 'tests/stress/*.cpp' 'tests/daw/*.cpp')
-    [[ -f $ROOT/build/release/compile_commands.json ]] || build release
+    [[ -f $ROOT/build/release/compile_commands.json ]] || build release || return 1
     findings=$(cd "$ROOT" && printf '%s\n' "${files[@]}" |
         xargs -P "$JOBS" -n 1 clang-tidy -p build/release --quiet 2>/dev/null | grep -E '(error|warning):' || true)
 
@@ -59,7 +60,7 @@ install_realtime_checker() {
 checked_tests() {
     local preset=$1
     shift
-    build "$preset" "$@"
+    build "$preset" "$@" || return 1
     run_tests "$preset"
 }
 
@@ -67,6 +68,6 @@ checked_tests() {
 # calls that are safe by design are named, each with its reason, in cmake/sanitizers/rtsan.supp.
 realtime_tests() {
     command -v clang++-22 >/dev/null || return $skipped
-    build rtsan realtime_tests
+    build rtsan realtime_tests || return 1
     run_tests rtsan
 }
