@@ -408,6 +408,7 @@ void PluginEditor::uiTick()
 
     // One question to the display a tick: it is a round trip to the window system.
     heldKeys = juce::ModifierKeys::getCurrentModifiersRealtime();
+    keyboardFocus.tick();
 
     updateControlDefeat();
     gui.updateHoverFades();

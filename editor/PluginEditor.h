@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/KeyboardFocusKeeper.h"
 #include "editor/MeterPanel.h"
 #include "editor/MidiLearnOverlay.h"
 #include "editor/MidiMappingDialogs.h"
@@ -176,6 +177,7 @@ private:
     RotatorButton rotatorButton;
     MidiLearnOverlay midiLearn;
     MidiMappingDialogs midiDialogs;
+    KeyboardFocusKeeper keyboardFocus { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)
 };

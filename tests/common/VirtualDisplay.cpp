@@ -110,6 +110,29 @@ void VirtualDisplay::flushTo (WindowId window)
     XSync (connection, False);
 }
 
+VirtualDisplay::WindowId VirtualDisplay::makeWindow()
+{
+    const auto root = DefaultRootWindow (connection);
+    const auto window = XCreateSimpleWindow (connection, root, 2400, 1300, 100, 100, 0, 0, 0);
+    XMapWindow (connection, window);
+    XSync (connection, False);
+    return window;
+}
+
+void VirtualDisplay::giveKeyboardTo (WindowId window)
+{
+    XSetInputFocus (connection, window, RevertToParent, CurrentTime);
+    XSync (connection, False);
+}
+
+VirtualDisplay::WindowId VirtualDisplay::keyboardOwner()
+{
+    Window owner = 0;
+    int revert = 0;
+    XGetInputFocus (connection, &owner, &revert);
+    return owner;
+}
+
 std::vector<std::uint32_t> VirtualDisplay::readPixels (int x, int y, int width, int height)
 {
     auto* image = XGetImage (connection, DefaultRootWindow (connection), x, y, (unsigned) width, (unsigned) height,

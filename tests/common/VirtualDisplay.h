@@ -27,6 +27,13 @@ public:
         owner. That message wakes an owner whose Xlib has already read the rest into its queue. */
     void flushTo (WindowId);
 
+    /** A plain window of another program's, such as a host's own, shown at the far corner of the screen. */
+    WindowId makeWindow();
+
+    /** Gives the keyboard to a window, as a window manager or a host does, and returns when it has it. */
+    void giveKeyboardTo (WindowId);
+    WindowId keyboardOwner();
+
     /** 0x00RRGGBB, row by row. */
     std::vector<std::uint32_t> readPixels (int x, int y, int width, int height);
 

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** Keeps the keys with the text field that a click has just put them in, on Linux. A click into the window of a host
+    that was not in front makes the window manager bring the host's window forward, and some hosts then give the
+    keyboard to their own window a moment after the click has given it to the field; when the window gets it back, the
+    framework hands it to whatever held it before. Either way the field shows no caret and hears no key.
+
+    The field is the one pressed, or the one that has the keys when the click ends (a click that opens a name field).
+    For a moment after the click, while the pointer is still over the window, the window takes the keyboard back once
+    and the field is given the keys again. A click that leaves no field with the keys leaves the host its keys, and
+    with them its shortcuts. */
+class KeyboardFocusKeeper final : private juce::MouseListener
+{
+public:
+    explicit KeyboardFocusKeeper (juce::Component& window);
+    ~KeyboardFocusKeeper() override;
+
+    /** Call often, on the message thread: the window's tick does. */
+    void tick();
+
+    /** How long after a click its field is kept with the keys. */
+    static constexpr std::uint32_t keepForMs = 400;
+
+private:
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+
+    juce::Component& window;
+    juce::Component::SafePointer<juce::TextEditor> field;
+    bool fieldPressed = false;
+    bool tookKeyboardBack = false;
+    std::uint32_t clickedAtMs = 0;
+};
