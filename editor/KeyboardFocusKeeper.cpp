@@ -30,6 +30,7 @@ void KeyboardFocusKeeper::mouseDown (const juce::MouseEvent& event)
 {
 #if JUCE_LINUX
     field = fieldAt (event.originalComponent);
+    heldBefore = heldLastTick;
     fieldPressed = field != nullptr;
     tookKeyboardBack = false;
     clickedAtMs = uiClock::now();
@@ -54,19 +55,26 @@ void KeyboardFocusKeeper::mouseUp (const juce::MouseEvent&)
 
 void KeyboardFocusKeeper::tick()
 {
-    if (field == nullptr)
+    auto* peer = window.getPeer();
+
+    if (peer == nullptr)
         return;
+
+    if (field == nullptr)
+    {
+        // What the framework would give the keys to if the window regained the keyboard now: what holds them, or
+        // held them when the window last lost the keyboard, or the window itself. A press has already moved them
+        // by the time it reaches us, so this is taken between clicks.
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        heldLastTick = focused != nullptr ? focused : peer->getLastFocusedSubcomponent();
+        return;
+    }
 
     if (uiClock::now() - clickedAtMs > keepForMs || ! field->isShowing())
     {
         field = nullptr;
         return;
     }
-
-    auto* peer = window.getPeer();
-
-    if (peer == nullptr)
-        return;
 
     if (! peer->isFocused())
     {
@@ -80,6 +88,11 @@ void KeyboardFocusKeeper::tick()
         return;
     }
 
-    if (! field->hasKeyboardFocus (false))
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+
+    if (field->hasKeyboardFocus (true))
+        return;
+
+    if (focused == nullptr || focused == heldBefore || heldBefore == &peer->getComponent())
         field->grabKeyboardFocus();
 }

@@ -8,9 +8,10 @@
     framework hands it to whatever held it before. Either way the field shows no caret and hears no key.
 
     The field is the one pressed, or the one that has the keys when the click ends (a click that opens a name field).
-    For a moment after the click, while the pointer is still over the window, the window takes the keyboard back once
-    and the field is given the keys again. A click that leaves no field with the keys leaves the host its keys, and
-    with them its shortcuts. */
+    For a moment after the click, while the pointer is still over the window, the window takes the keyboard back once,
+    and when the framework has handed the keys to what held them before the click, the field is given them again; a
+    key that moves them on, such as Tab, is left alone. A click that leaves no field with the keys leaves the host its
+   keys, and with them its shortcuts. */
 class KeyboardFocusKeeper final : private juce::MouseListener
 {
 public:
@@ -29,6 +30,7 @@ private:
 
     juce::Component& window;
     juce::Component::SafePointer<juce::TextEditor> field;
+    juce::Component::SafePointer<juce::Component> heldBefore, heldLastTick;
     bool fieldPressed = false;
     bool tookKeyboardBack = false;
     std::uint32_t clickedAtMs = 0;

@@ -161,6 +161,7 @@ TEST (EditorJourney, AFieldKeepsTheKeysWhenTheHostTakesThemJustAfterTheClick)
 
     robot.click (Spot (window.bar()));
     ASSERT_TRUE (browser.isVisible());
+    window.tick (2);
 
     // The host takes the keyboard while the search box is being pressed.
     robot.press (Spot (c.searchBox));
@@ -182,6 +183,7 @@ TEST (EditorJourney, AFieldKeepsTheKeysWhenTheHostTakesThemJustAfterTheClick)
     // SAVE AS opens its name field once the button is let go; the window regains the keyboard then, and the framework
     // would hand it to the search box that held it before.
     robot.click (rowSpot (c.folderList, folderRowNamed (browser, "Pads")));
+    window.tick (2);
     robot.press (Spot (*c.bottomButtons[2]));
     display.giveKeyboardTo (host);
     robot.release();
@@ -190,6 +192,11 @@ TEST (EditorJourney, AFieldKeepsTheKeysWhenTheHostTakesThemJustAfterTheClick)
     robot.type ("Night");
     EXPECT_EQ (c.savePanel.nameEditor.getText(), "Night");
     EXPECT_EQ (c.searchBox.getText(), "");
+
+    // A key that moves the keys on, within that moment, is left alone.
+    robot.key (juce::KeyPress::tabKey);
+    window.tick (2);
+    EXPECT_TRUE (c.savePanel.descriptionEditor.hasKeyboardFocus (true));
     robot.key (juce::KeyPress::escapeKey);
 
     // Past the moment after a click, the host may have its keys.
