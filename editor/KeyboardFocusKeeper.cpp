@@ -18,7 +18,10 @@ juce::TextEditor* fieldAt (juce::Component* component)
 
 KeyboardFocusKeeper::KeyboardFocusKeeper (juce::Component& windowToWatch) : window (windowToWatch)
 {
+    // Elsewhere the window system gives the keys to the window that was clicked and leaves them there.
+#if JUCE_LINUX
     window.addMouseListener (this, true);
+#endif
 }
 
 KeyboardFocusKeeper::~KeyboardFocusKeeper()
@@ -28,20 +31,15 @@ KeyboardFocusKeeper::~KeyboardFocusKeeper()
 
 void KeyboardFocusKeeper::mouseDown (const juce::MouseEvent& event)
 {
-#if JUCE_LINUX
     field = fieldAt (event.originalComponent);
     heldBefore = heldLastTick;
     fieldPressed = field != nullptr;
     tookKeyboardBack = false;
     clickedAtMs = uiClock::now();
-#else
-    juce::ignoreUnused (event);
-#endif
 }
 
 void KeyboardFocusKeeper::mouseUp (const juce::MouseEvent&)
 {
-#if JUCE_LINUX
     // Called after the clicked component's own handler, which may have opened a field and given it the keys.
     if (! fieldPressed)
     {
@@ -50,7 +48,6 @@ void KeyboardFocusKeeper::mouseUp (const juce::MouseEvent&)
     }
 
     clickedAtMs = uiClock::now();
-#endif
 }
 
 void KeyboardFocusKeeper::tick()
