@@ -372,12 +372,16 @@ bool replaceFile (const juce::File& source, const juce::File& target)
 
 bool renameWithoutOverwriting (const juce::File& from, const juce::File& to)
 {
-    if (renameat2 (AT_FDCWD, pathOf (from), AT_FDCWD, pathOf (to), RENAME_NOREPLACE) == 0)
-        return true;
-
     // Network and FUSE file systems may not know the flag. Looking first is all that can be done on them.
-    return (errno == EINVAL || errno == ENOSYS) && ! statusOf (to, AT_SYMLINK_NOFOLLOW)
-           && rename (pathOf (from), pathOf (to)) == 0;
+    const auto renamed = renameat2 (AT_FDCWD, pathOf (from), AT_FDCWD, pathOf (to), RENAME_NOREPLACE) == 0
+                         || ((errno == EINVAL || errno == ENOSYS) && ! statusOf (to, AT_SYMLINK_NOFOLLOW)
+                             && rename (pathOf (from), pathOf (to)) == 0);
+
+    // The new name is on the disk before this returns, as a replaced file's is.
+    if (renamed)
+        flushFolder (to.getParentDirectory());
+
+    return renamed;
 }
 
 bool moveToTrash (const juce::File& item)

@@ -145,8 +145,12 @@ BankEditOutcome BankEditor::savePreset (bool saveAs, const juce::String& nameFie
         moveFavourites (plan.replaces, plan.target, starMessage);
         stale.markFile (plan.replaces.getFullPathName());
     }
-    else if (! writePresetFile (plan.target, record))
+    else if (! (saveAs ? writeNewPresetFile (plan.target, record) : writePresetFile (plan.target, record)))
     {
+        // Another instance may have saved a preset under the same name since the plan was made.
+        if (saveAs && plan.target.exists())
+            return refusal (describeTakenName (record.name));
+
         return refusal ("Could not write that file.");
     }
 

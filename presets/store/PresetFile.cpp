@@ -196,6 +196,25 @@ bool writePresetFile (const juce::File& target, const PresetRecord& record, cons
     return writePresetXmlAtomically (target, *root);
 }
 
+bool writeNewPresetFile (const juce::File& target, const PresetRecord& record, const juce::AudioProcessor* processor)
+{
+    // The Default is written where it stands, so that it keeps what it holds beyond the preset.
+    if (platform::samePath (target, getDefaultPresetFile()))
+        return ! target.exists() && writePresetFile (target, record, processor);
+
+    if (target.exists() || ! createFolders (target.getParentDirectory()))
+        return false;
+
+    // Written whole under a name of its own first, then given the name in one step that fails if it is taken.
+    const auto draft = unusedTemporaryFor (target);
+
+    if (writePresetFile (draft, record, processor) && platform::renameWithoutOverwriting (draft, target))
+        return true;
+
+    draft.deleteFile();
+    return false;
+}
+
 bool updatePresetMetadata (const juce::File& file, const juce::String& description, const juce::StringArray& tags)
 {
     const auto root = loadPresetRoot (file);

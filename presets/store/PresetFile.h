@@ -20,6 +20,11 @@ bool readPresetFile (const juce::File& file, PresetRecord& record);
 bool writePresetFile (const juce::File& target, const PresetRecord& record,
                       const juce::AudioProcessor* processor = nullptr);
 
+/** The same for a preset that must not replace anything: false, with nothing changed, when something already has
+    the name, also when another instance takes it at the same moment. The file appears whole, in one step. */
+bool writeNewPresetFile (const juce::File& target, const PresetRecord& record,
+                         const juce::AudioProcessor* processor = nullptr);
+
 /** Rewrites a file's description and tags, and keeps everything else in it. */
 bool updatePresetMetadata (const juce::File& file, const juce::String& description, const juce::StringArray& tags);
 

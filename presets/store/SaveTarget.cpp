@@ -26,7 +26,7 @@ SaveTarget planSaveAs (const juce::File& loaded, const juce::File& folder, const
         return refuse ("That IS the loaded preset. Use SAVE.");
 
     if (target.existsAsFile())
-        return refuse ("\"" + name + "\" is taken here. Pick another name, or rename the other one first.");
+        return refuse (describeTakenName (name));
 
     return { target, {}, {} };
 }
@@ -66,6 +66,11 @@ SaveTarget planSaveTarget (const juce::File& loaded, juce::int64 loadedTime, con
         return refuse (capitaliseFirst (error));
 
     return saveAsNew ? planSaveAs (loaded, folder, name) : planSaveOver (loaded, loadedTime, name);
+}
+
+juce::String describeTakenName (const juce::String& name)
+{
+    return "\"" + name + "\" is taken here. Pick another name, or rename the other one first.";
 }
 
 juce::String describeMissingLoadedPreset (const juce::File& loaded)

@@ -15,5 +15,8 @@ struct SaveTarget
 SaveTarget planSaveTarget (const juce::File& loaded, juce::int64 loadedTime, const juce::File& folder, bool saveAsNew,
                            const juce::String& name);
 
+/** The sentence for a SAVE AS onto a name that a preset in that folder already has. */
+juce::String describeTakenName (const juce::String& name);
+
 /** The sentence for a loaded preset whose file is no longer there. */
 juce::String describeMissingLoadedPreset (const juce::File& loaded);

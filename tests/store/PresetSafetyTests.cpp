@@ -8,7 +8,9 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ImmutableFlag.h"
 
+#include <atomic>
 #include <random>
+#include <thread>
 
 #ifndef _WIN32
     #include <sys/resource.h>
@@ -276,4 +278,45 @@ TEST (PresetSafety, AReplaceThatFailsReportsIt)
 
     EXPECT_EQ (bytesOf (target), before);
     EXPECT_EQ (othersBeside (target), juce::StringArray());
+}
+
+/** Two instances that save a new preset under the same name at the same moment: one gets the name, the other is told
+    it is taken, and the file holds the first one's preset whole. */
+TEST (PresetSafety, TwoNewPresetsSavedUnderOneNameAtOnceNeverReplaceEachOther)
+{
+    const auto first = recordWith ("First", 20'000);
+    const auto second = recordWith ("Second", 30'000);
+    const auto firstBytes = bytesFor (first);
+    const auto secondBytes = bytesFor (second);
+
+    for (int round = 0; round < 40; ++round)
+    {
+        const auto target = getPresetBankFolder().getChildFile ("Round " + juce::String (round) + "/Shared.Q394Preset");
+        std::atomic<int> waiting { 2 };
+        bool saved[2] {};
+
+        const auto save = [&] (int who)
+        {
+            waiting.fetch_sub (1);
+            while (waiting.load() > 0)
+                std::this_thread::yield();
+            saved[who] = writeNewPresetFile (target, who == 0 ? first : second);
+        };
+
+        std::thread one (save, 0), other (save, 1);
+        one.join();
+        other.join();
+
+        ASSERT_NE (saved[0], saved[1]) << "round " << round << ": exactly one of them gets the name";
+        EXPECT_EQ (bytesOf (target), saved[0] ? firstBytes : secondBytes) << "round " << round;
+        EXPECT_EQ (othersBeside (target), juce::StringArray()) << "round " << round;
+    }
+
+    // A name already taken is refused and left as it was.
+    const auto taken = getPresetBankFolder().getChildFile ("Round 0/Shared.Q394Preset");
+    const auto before = bytesOf (taken);
+    EXPECT_FALSE (writeNewPresetFile (taken, first));
+    EXPECT_FALSE (writeNewPresetFile (taken, second));
+    EXPECT_EQ (bytesOf (taken), before);
+    EXPECT_EQ (othersBeside (taken), juce::StringArray());
 }
