@@ -295,15 +295,17 @@ TEST (PresetSafety, TwoNewPresetsSavedUnderOneNameAtOnceNeverReplaceEachOther)
         std::atomic<int> waiting { 2 };
         bool saved[2] {};
 
-        const auto save = [&] (int who)
+        // Each instance has its own copies: on Windows the framework rewrites a path's text when it hands it to
+        // the system, so one path object must not be used by two threads at once.
+        const auto save = [&saved, &waiting] (int who, juce::File place, PresetRecord record)
         {
             waiting.fetch_sub (1);
             while (waiting.load() > 0)
                 std::this_thread::yield();
-            saved[who] = writeNewPresetFile (target, who == 0 ? first : second);
+            saved[who] = writeNewPresetFile (place, record);
         };
 
-        std::thread one (save, 0), other (save, 1);
+        std::thread one (save, 0, target, first), other (save, 1, target, second);
         one.join();
         other.join();
 
