@@ -1,10 +1,8 @@
 #include "engine/StartupDefault.h"
 
 #include "engine/PluginProcessor.h"
-#include "platform/Platform.h"
 #include "presets/store/PresetBank.h"
 #include "presets/store/PresetFile.h"
-#include "support/SafeWrite.h"
 
 juce::String writeStartupDefaultIfMissing (const PluginProcessor& processor)
 {
@@ -16,10 +14,8 @@ juce::String writeStartupDefaultIfMissing (const PluginProcessor& processor)
     const auto record = processor.capturePresetRecord (
         startupDefaultName, "Loaded on every new instance of Q394. Save over it to make your own starting point.");
 
-    const auto draft = unusedTemporaryFor (file);
-
-    if (writePresetFile (draft, record, &processor) && ! platform::renameWithoutOverwriting (draft, file))
-        draft.deleteFile();
+    // Another instance starting at the same moment may write it first; either one's is a whole Default.
+    writeNewPresetFile (file, record, &processor);
 
     if (file.existsAsFile())
         return {};

@@ -154,6 +154,25 @@ void carryOverFromDefault (juce::XmlElement& root)
             if (const auto* kept = firstExtra (*old, entry.key))
                 setExtraValue (root, entry.key, kept->getStringAttribute (valueAttribute));
 }
+
+/** The document for `record` as it is to be stored at `target`: the Default keeps what it holds beside the sound. */
+std::unique_ptr<juce::XmlElement> presetRootFor (const juce::File& target, const PresetRecord& record,
+                                                 const juce::AudioProcessor* processor)
+{
+    const auto isDefault = platform::samePath (target, getDefaultPresetFile());
+    auto root = newPresetRoot();
+
+    addParams (*root, record, processor);
+    setExtraValue (*root, nameKey, record.name);
+    setExtraValue (*root, noteKey, record.description);
+    setExtraValue (*root, tagsKey, joinTags (record.tags));
+    addFurtherExtras (*root, record, isDefault);
+
+    if (isDefault)
+        carryOverFromDefault (*root);
+
+    return root;
+}
 } // namespace
 
 bool readPresetFile (const juce::File& file, PresetRecord& record)
@@ -181,34 +200,19 @@ bool readPresetFile (const juce::File& file, PresetRecord& record)
 
 bool writePresetFile (const juce::File& target, const PresetRecord& record, const juce::AudioProcessor* processor)
 {
-    const auto isDefault = platform::samePath (target, getDefaultPresetFile());
-    const auto root = newPresetRoot();
-
-    addParams (*root, record, processor);
-    setExtraValue (*root, nameKey, record.name);
-    setExtraValue (*root, noteKey, record.description);
-    setExtraValue (*root, tagsKey, joinTags (record.tags));
-    addFurtherExtras (*root, record, isDefault);
-
-    if (isDefault)
-        carryOverFromDefault (*root);
-
-    return writePresetXmlAtomically (target, *root);
+    return writePresetXmlAtomically (target, *presetRootFor (target, record, processor));
 }
 
 bool writeNewPresetFile (const juce::File& target, const PresetRecord& record, const juce::AudioProcessor* processor)
 {
-    // The Default is written where it stands, so that it keeps what it holds beyond the preset.
-    if (platform::samePath (target, getDefaultPresetFile()))
-        return ! target.exists() && writePresetFile (target, record, processor);
-
     if (target.exists() || ! createFolders (target.getParentDirectory()))
         return false;
 
     // Written whole under a name of its own first, then given the name in one step that fails if it is taken.
     const auto draft = unusedTemporaryFor (target);
 
-    if (writePresetFile (draft, record, processor) && platform::renameWithoutOverwriting (draft, target))
+    if (writePresetXmlAtomically (draft, *presetRootFor (target, record, processor))
+        && platform::renameWithoutOverwriting (draft, target))
         return true;
 
     draft.deleteFile();
