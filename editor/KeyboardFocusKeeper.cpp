@@ -33,7 +33,6 @@ void KeyboardFocusKeeper::mouseDown (const juce::MouseEvent& event)
 {
     field = fieldAt (event.originalComponent);
     heldBefore = heldLastTick;
-    fieldPressed = field != nullptr;
     tookKeyboardBack = false;
     clickedAtMs = uiClock::now();
 }
@@ -41,7 +40,7 @@ void KeyboardFocusKeeper::mouseDown (const juce::MouseEvent& event)
 void KeyboardFocusKeeper::mouseUp (const juce::MouseEvent&)
 {
     // Called after the clicked component's own handler, which may have opened a field and given it the keys.
-    if (! fieldPressed)
+    if (field == nullptr)
     {
         auto* focused = fieldAt (juce::Component::getCurrentlyFocusedComponent());
         field = focused != nullptr && window.isParentOf (focused) ? focused : nullptr;
@@ -85,11 +84,10 @@ void KeyboardFocusKeeper::tick()
         return;
     }
 
-    auto* focused = juce::Component::getCurrentlyFocusedComponent();
-
     if (field->hasKeyboardFocus (true))
         return;
 
-    if (focused == nullptr || focused == heldBefore || heldBefore == &peer->getComponent())
+    if (auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        focused == nullptr || focused == heldBefore || heldBefore == &peer->getComponent())
         field->grabKeyboardFocus();
 }

@@ -11,7 +11,7 @@
     For a moment after the click, while the pointer is still over the window, the window takes the keyboard back once,
     and when the framework has handed the keys to what held them before the click, the field is given them again; a
     key that moves them on, such as Tab, is left alone. A click that leaves no field with the keys leaves the host its
-   keys, and with them its shortcuts. */
+    keys, and with them its shortcuts. */
 class KeyboardFocusKeeper final : private juce::MouseListener
 {
 public:
@@ -31,7 +31,6 @@ private:
     juce::Component& window;
     juce::Component::SafePointer<juce::TextEditor> field;
     juce::Component::SafePointer<juce::Component> heldBefore, heldLastTick;
-    bool fieldPressed = false;
     bool tookKeyboardBack = false;
     std::uint32_t clickedAtMs = 0;
 };
