@@ -5,12 +5,11 @@
 #include "platform/Platform.h"
 #include "support/SafeWrite.h"
 #include "tests/common/Testing.h"
+#include "tests/support/AtOnce.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ImmutableFlag.h"
 
-#include <atomic>
 #include <random>
-#include <thread>
 
 #ifndef _WIN32
     #include <sys/resource.h>
@@ -292,22 +291,14 @@ TEST (PresetSafety, TwoNewPresetsSavedUnderOneNameAtOnceNeverReplaceEachOther)
     for (int round = 0; round < 40; ++round)
     {
         const auto target = getPresetBankFolder().getChildFile ("Round " + juce::String (round) + "/Shared.Q394Preset");
-        std::atomic<int> waiting { 2 };
         bool saved[2] {};
 
         // Each instance has its own copies: on Windows the framework rewrites a path's text when it hands it to
         // the system, so one path object must not be used by two threads at once.
-        const auto save = [&saved, &waiting] (int who, juce::File place, PresetRecord record)
-        {
-            waiting.fetch_sub (1);
-            while (waiting.load() > 0)
-                std::this_thread::yield();
-            saved[who] = writeNewPresetFile (place, record);
-        };
+        const juce::File places[2] { target, target };
+        const PresetRecord records[2] { first, second };
 
-        std::thread one (save, 0, target, first), other (save, 1, target, second);
-        one.join();
-        other.join();
+        test::runAtOnce (2, [&] (int who) { saved[who] = writeNewPresetFile (places[who], records[who]); });
 
         ASSERT_NE (saved[0], saved[1]) << "round " << round << ": exactly one of them gets the name";
         EXPECT_EQ (bytesOf (target), saved[0] ? firstBytes : secondBytes) << "round " << round;

@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 #include "tests/common/Testing.h"
+#include "tests/support/AtOnce.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ImmutableFlag.h"
 
@@ -11,9 +12,6 @@
 #include <sys/stat.h>
 
 #include <array>
-#include <atomic>
-#include <thread>
-#include <vector>
 
 namespace
 {
@@ -72,22 +70,11 @@ TEST (SafeWrite, WritersThatMakeTheSameNewFoldersAtOnceAllSucceed)
     for (int round = 0; round < 40; ++round)
     {
         const auto folder = test::scratchFolder().getChildFile ("Round " + juce::String (round) + "/a/b/c/d/e");
-        std::atomic<int> waiting { writers };
         std::array<bool, writers> written {};
-        std::vector<std::thread> threads;
 
-        for (int i = 0; i < writers; ++i)
-            threads.emplace_back (
-                [&, i]
-                {
-                    waiting.fetch_sub (1);
-                    while (waiting.load() > 0)
-                        std::this_thread::yield();
-                    written[(size_t) i] = write (folder.getChildFile ("Writer " + juce::String (i) + ".q394midi"), "x");
-                });
-
-        for (auto& thread : threads)
-            thread.join();
+        test::runAtOnce (
+            writers, [&] (int i)
+            { written[(size_t) i] = write (folder.getChildFile ("Writer " + juce::String (i) + ".q394midi"), "x"); });
 
         for (int i = 0; i < writers; ++i)
             ASSERT_TRUE (written[(size_t) i]) << "round " << round << ", writer " << i;
