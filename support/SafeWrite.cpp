@@ -46,11 +46,13 @@ bool createFolders (const juce::File& folder)
     return folder.isDirectory();
 }
 
-bool writeFileSafely (const juce::File& target, const void* data, size_t size)
+namespace
 {
-    if (target == juce::File() || target.isDirectory() || isWriteProtected (target))
-        return false;
-
+/** Writes the data whole under a free name beside `target`, flushed and measured, and then gives it the target's name
+    by `step`. A failure leaves no temporary file. */
+bool writeThroughTemporary (const juce::File& target, const void* data, size_t size,
+                            bool (*step) (const juce::File& temporary, const juce::File& target))
+{
     if (! createFolders (target.getParentDirectory()))
         return false;
 
@@ -59,11 +61,28 @@ bool writeFileSafely (const juce::File& target, const void* data, size_t size)
     if (! platform::writeNewFile (temporary, data, size))
         return false;
 
-    if (temporary.getSize() == (juce::int64) size && platform::replaceFile (temporary, target))
+    if (temporary.getSize() == (juce::int64) size && step (temporary, target))
         return true;
 
     temporary.deleteFile();
     return false;
+}
+} // namespace
+
+bool writeFileSafely (const juce::File& target, const void* data, size_t size)
+{
+    if (target == juce::File() || target.isDirectory() || isWriteProtected (target))
+        return false;
+
+    return writeThroughTemporary (target, data, size, platform::replaceFile);
+}
+
+bool writeNewFileSafely (const juce::File& target, const void* data, size_t size)
+{
+    if (target == juce::File() || target.exists())
+        return false;
+
+    return writeThroughTemporary (target, data, size, platform::renameWithoutOverwriting);
 }
 
 bool writeXmlFileSafely (const juce::File& target, const juce::XmlElement& root)

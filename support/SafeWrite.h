@@ -9,6 +9,10 @@
     is refused; a missing parent folder is created. Of two writers at once, the later wins. Any thread. */
 bool writeFileSafely (const juce::File& target, const void* data, size_t size);
 
+/** The same for a file that must not replace anything: false, with nothing changed, when something already has the
+    name, also when another writer takes it at the same moment. */
+bool writeNewFileSafely (const juce::File& target, const void* data, size_t size);
+
 /** Makes a folder and any of its parents that are missing. True when the folder is there afterwards, also when
     another thread or program made some of them at the same moment, which the framework's own call reports as a
     failure. Any thread. */

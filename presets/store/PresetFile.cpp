@@ -155,6 +155,14 @@ void carryOverFromDefault (juce::XmlElement& root)
                 setExtraValue (root, entry.key, kept->getStringAttribute (valueAttribute));
 }
 
+/** A document as a preset file holds it: in the framework's binary envelope, as a host stores a state. */
+juce::MemoryBlock presetEnvelope (const juce::XmlElement& root)
+{
+    juce::MemoryBlock envelope;
+    juce::AudioProcessor::copyXmlToBinary (root, envelope);
+    return envelope;
+}
+
 /** The document for `record` as it is to be stored at `target`: the Default keeps what it holds beside the sound. */
 std::unique_ptr<juce::XmlElement> presetRootFor (const juce::File& target, const PresetRecord& record,
                                                  const juce::AudioProcessor* processor)
@@ -205,18 +213,8 @@ bool writePresetFile (const juce::File& target, const PresetRecord& record, cons
 
 bool writeNewPresetFile (const juce::File& target, const PresetRecord& record, const juce::AudioProcessor* processor)
 {
-    if (target.exists() || ! createFolders (target.getParentDirectory()))
-        return false;
-
-    // Written whole under a name of its own first, then given the name in one step that fails if it is taken.
-    const auto draft = unusedTemporaryFor (target);
-
-    if (writePresetXmlAtomically (draft, *presetRootFor (target, record, processor))
-        && platform::renameWithoutOverwriting (draft, target))
-        return true;
-
-    draft.deleteFile();
-    return false;
+    const auto envelope = presetEnvelope (*presetRootFor (target, record, processor));
+    return writeNewFileSafely (target, envelope.getData(), envelope.getSize());
 }
 
 bool updatePresetMetadata (const juce::File& file, const juce::String& description, const juce::StringArray& tags)
@@ -273,8 +271,7 @@ std::unique_ptr<juce::XmlElement> loadPresetXml (const juce::File& file)
 
 bool writePresetXmlAtomically (const juce::File& target, const juce::XmlElement& root)
 {
-    juce::MemoryBlock envelope;
-    juce::AudioProcessor::copyXmlToBinary (root, envelope);
+    const auto envelope = presetEnvelope (root);
     return writeFileSafely (target, envelope.getData(), envelope.getSize());
 }
 
