@@ -3,6 +3,7 @@
 #include "presets/store/PresetBank.h"
 
 #include "platform/Platform.h"
+#include "support/SafeWrite.h"
 #include "support/Strings.h"
 
 namespace
@@ -65,7 +66,8 @@ juce::StringArray listFolderPresets (const juce::File& folder)
 
     for (const auto& entry : platform::listFolder (folder))
         if (! entry.isFolder && ! entry.name.startsWith ("._")
-            && entry.name.endsWithIgnoreCase (product::presetExtension))
+            && entry.name.endsWithIgnoreCase (product::presetExtension)
+            && ! isSafeWriteLeftover (entry.name.upToLastOccurrenceOf (".", false, false)))
             files.add (platform::childOf (folder, entry.name));
 
     sortByPath (files);

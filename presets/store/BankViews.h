@@ -15,8 +15,8 @@ int findPlace (const juce::StringArray& paths, const juce::String& path);
 /** The root, then every folder below it in path order. */
 juce::StringArray listBankFolders (const juce::File& root);
 
-/** The presets directly in a folder, hidden ones too but no "._" resource forks, in path order, with one called
-    "Default" first. */
+/** The presets directly in a folder, hidden ones too but no "._" resource forks and nothing that a save cut short left
+    behind, in path order, with one called "Default" first. */
 juce::StringArray listFolderPresets (const juce::File& folder);
 
 /** The name a row shows: the file name up to its last dot. */

@@ -4,6 +4,7 @@
 
 #include "platform/Platform.h"
 #include "support/GlobalSettings.h"
+#include "support/SafeWrite.h"
 #include "support/TextConstants.h"
 
 #include <unordered_map>
@@ -163,7 +164,8 @@ juce::Array<juce::File> listFavouriteFiles()
     juce::Array<juce::File> files;
 
     for (const auto& key : loadFavourites())
-        if (const auto file = fileFromBankKey (key); file.existsAsFile())
+        if (const auto file = fileFromBankKey (key);
+            file.existsAsFile() && ! isSafeWriteLeftover (file.getFileNameWithoutExtension()))
             files.add (file);
 
     sortByPath (files);

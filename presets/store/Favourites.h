@@ -27,7 +27,7 @@ int moveFavourites (const juce::File& from, const juce::File& to, juce::String& 
     Returns how many were dropped. */
 int pruneMissingFavourites (bool enabled);
 
-/** The starred files that exist, in path order. */
+/** The starred files that exist, in path order, but none that a save cut short left behind. */
 juce::Array<juce::File> listFavouriteFiles();
 
 /** Whether `entry` is `key`, or lies in the folder that `key` names. */

@@ -5,6 +5,8 @@
 #include "presets/store/Favourites.h"
 #include "presets/store/PresetNames.h"
 
+#include "support/SafeWrite.h"
+
 namespace
 {
 using test::makePreset;
@@ -507,11 +509,15 @@ TEST (BankViews, FolderQuestionCountsWhatGoesWithIt)
                                                 "other files, which go with it. You can put them back from the Trash.");
 }
 
-TEST (BankViews, AFolderListsTheDefaultFirstAndNoResourceForks)
+TEST (BankViews, AFolderListsTheDefaultFirstAndNoResourceForksOrLeftovers)
 {
-    // A preset the disk calls hidden is still a preset of the folder; only a resource fork is not.
+    // A preset the disk calls hidden is still a preset of the folder; a resource fork is not, nor what a save that
+    // was cut short left behind, readable as it is.
     for (const auto& name : { "Bass 10", "bass 3", "Bass 2", "Default", "._Bass 1", ".Quiet" })
         makePreset (name);
+
+    const auto bass = getPresetBankFolder().getChildFile ("Bass 2.Q394Preset");
+    ASSERT_TRUE (bass.copyFileTo (unusedTemporaryFor (bass)));
 
     juce::StringArray names;
     for (const auto& path : listFolderPresets (getPresetBankFolder()))

@@ -1,8 +1,10 @@
 #include "tests/browser/BrowserRobot.h"
 
 #include "editor/common/HelpSupport.h"
+#include "presets/store/BankViews.h"
 #include "presets/store/Favourites.h"
 #include "presets/store/PresetNames.h"
+#include "support/SafeWrite.h"
 #include "support/Strings.h"
 
 namespace
@@ -556,6 +558,34 @@ TEST (PresetStrip, ShowsTheDotAndTheDeletedFileAndSteps)
     bar.setArrowsHidden (true);
     robot.click (Spot (bar, { 3, bar.getHeight() / 2 }));
     EXPECT_TRUE (s.browser.isVisible());
+}
+
+/** A save that was cut short leaves a readable file under a temporary name: no row shows it, and the strip's arrows
+   step past it both ways. */
+TEST (PresetStrip, NeverStepsOntoWhatAnInterruptedSaveLeftBehind)
+{
+    const auto bell = makePreset ("Bell");
+    makePreset ("Choir");
+    ASSERT_TRUE (bell.copyFileTo (unusedTemporaryFor (bell)));
+
+    Robot robot;
+    Visit s (robot);
+    juce::StringArray names;
+    for (const auto& row : s.browser.getRows())
+        names.add (presetNameOf (row));
+    EXPECT_EQ (names, juce::StringArray ({ "Default", "Bell", "Choir" }));
+
+    s.clickPreset ("Bell");
+    robot.key (Key::escapeKey);
+    auto& bar = s.window.bar;
+    const auto right = Spot (bar, { bar.getWidth() - 3, bar.getHeight() / 2 });
+    const auto left = Spot (bar, { 3, bar.getHeight() / 2 });
+
+    robot.click (right);
+    EXPECT_EQ (bar.getPresetName(), "Choir");
+    robot.click (left);
+    EXPECT_EQ (bar.getPresetName(), "Bell");
+    EXPECT_EQ (s.processor.getLoadedPresetFile(), bell);
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 #include "presets/store/PresetBank.h"
 
 #include "support/GlobalSettings.h"
+#include "support/SafeWrite.h"
 #include "tests/common/Testing.h"
 
 namespace
@@ -135,8 +136,11 @@ TEST (Favourites, ListedFilesExistInPathOrderAndNeverOutsideTheBank)
     preset ("A.Q394Preset");
     preset ("Warm 10.Q394Preset");
     preset ("Warm 2.Q394Preset");
+    const auto leftover = unusedTemporaryFor (fileFromBankKey ("Warm 2.Q394Preset"));
+    leftover.replaceWithText ("x");
     storeFavourites ("Warm 10.Q394Preset\nb/Two.Q394Preset\nGone.Q394Preset\n" + climb + "\nx/../" + climb
-                     + "\nWarm 2.Q394Preset\nA.Q394Preset\n" + outside.getFullPathName());
+                     + "\nWarm 2.Q394Preset\nA.Q394Preset\n" + outside.getFullPathName() + "\n"
+                     + bankRelativeKey (leftover));
 
     EXPECT_EQ (
         listFavouriteFiles(),
