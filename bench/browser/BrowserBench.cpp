@@ -1,12 +1,15 @@
 // The bank browser over 10,000 presets in 100 folders: how long a keystroke in the search box takes to be answered
-// (the search, the list and a paint of the whole browser), and how much longer the plug-in's window takes to open
-// over that bank than over an empty one. Prints the figures and ratios at the end.
+// (the search, the list and a paint of the whole browser), with the favourites-only star dark and lit, what the star
+// check of every preset costs against folding every name for search, and how much longer the plug-in's window takes
+// to open over that bank than over an empty one. Prints the figures and ratios at the end.
 
 #include "editor/PluginEditor.h"
 #include "engine/PluginProcessor.h"
 #include "presets/browser/VTBankBrowser.h"
+#include "presets/store/Favourites.h"
 #include "presets/store/PresetBank.h"
 #include "presets/store/PresetFile.h"
+#include "presets/store/SearchText.h"
 #include "tests/common/Testing.h"
 
 #include "platform/Platform.h"
@@ -61,6 +64,15 @@ void makeFullBank()
     }
 
     bank.getChildFile ("models").deleteRecursively();
+
+    // One preset in a hundred is starred.
+    juce::StringArray starred;
+
+    for (int number = 0; number < folderCount * presetsPerFolder; number += 100)
+        starred.add ("Folder " + juce::String (number / presetsPerFolder) + "/Preset " + juce::String (number)
+                     + ".Q394Preset");
+
+    saveFavourites (starred);
 }
 
 /** Milliseconds per iteration of each benchmark, by name: the least of its repetitions, which the machine's other work
@@ -145,30 +157,110 @@ double keystrokeMs (VTBankBrowser& browser, const juce::String& text)
     return juce::Time::getMillisecondCounterHiRes() - start;
 }
 
-double slowestKeystrokeMs = 0;
+std::map<std::string, double> slowestKeystrokeMs;
 std::unique_ptr<OpenBrowser> openBrowser;
 
-void searchKeystrokes (benchmark::State& state)
+void typeAndDelete (benchmark::State& state, const std::string& name, bool starLit)
 {
     if (openBrowser == nullptr)
         openBrowser = std::make_unique<OpenBrowser>();
 
     auto& open = *openBrowser;
+    auto& star = open.browser.children().starButton;
+
+    if (star.getToggleState() != starLit)
+        star.triggerClick();
+
+    test::pumpMessages();
     const juce::String typed ("vintage warm 7");
     int keys = 0;
 
-    timeEach (state, "search keystroke",
+    timeEach (state, name,
               [&]
               {
                   // Typed letter by letter, then deleted letter by letter.
                   const auto length = keys % (2 * typed.length());
                   const auto shown = length < typed.length() ? typed.substring (0, length + 1)
                                                              : typed.substring (0, 2 * typed.length() - length - 1);
-                  slowestKeystrokeMs = std::max (slowestKeystrokeMs, keystrokeMs (open.browser, shown));
+                  auto& slowest = slowestKeystrokeMs[name];
+                  slowest = std::max (slowest, keystrokeMs (open.browser, shown));
                   ++keys;
               });
 
-    state.counters["matches for 'vintage'"] = (double) open.browser.getRows().size();
+    open.browser.children().searchBox.setText ("v", true);
+    test::pumpMessages();
+    state.counters["matches for 'v'"] = (double) open.browser.getRows().size();
+}
+
+void searchKeystrokes (benchmark::State& state)
+{
+    typeAndDelete (state, "search keystroke", false);
+}
+
+void starredSearchKeystrokes (benchmark::State& state)
+{
+    typeAndDelete (state, "search keystroke, star lit", true);
+}
+
+/** What the search spends on each preset of the index, apart from matching: folding a name for the search, and
+    checking its star, through a lookup made once for all, or one by one as a single row is checked. */
+struct EveryPreset
+{
+    EveryPreset()
+    {
+        if (openBrowser == nullptr)
+            openBrowser = std::make_unique<OpenBrowser>();
+
+        for (const auto& entry : openBrowser->browser.getBankIndex()->entries)
+        {
+            paths.add (entry.path);
+            names.add (juce::File (entry.path).getFileNameWithoutExtension());
+        }
+    }
+
+    juce::StringArray paths, names, favourites = loadFavourites();
+};
+
+void foldNames (benchmark::State& state)
+{
+    const EveryPreset every;
+
+    timeEach (state, "fold every name",
+              [&]
+              {
+                  for (const auto& name : every.names)
+                      benchmark::DoNotOptimize (foldForSearch (name));
+              });
+}
+
+void checkStars (benchmark::State& state)
+{
+    const EveryPreset every;
+    int starred = 0;
+
+    timeEach (state, "check every star",
+              [&]
+              {
+                  const StarredFiles lookup (every.favourites);
+                  starred = 0;
+
+                  for (const auto& path : every.paths)
+                      starred += lookup.contains (path) ? 1 : 0;
+              });
+
+    state.counters["starred"] = starred;
+}
+
+void checkStarsOneByOne (benchmark::State& state)
+{
+    const EveryPreset every;
+
+    timeEach (state, "check every star one by one",
+              [&]
+              {
+                  for (const auto& path : every.paths)
+                      benchmark::DoNotOptimize (isFavourite (juce::File (path), every.favourites));
+              });
 }
 
 /** What opening the browser costs over the bank: its folders, the shown folder and the fingerprint walk. */
@@ -177,6 +269,10 @@ void relist (benchmark::State& state)
     if (openBrowser == nullptr)
         openBrowser = std::make_unique<OpenBrowser>();
 
+    if (auto& star = openBrowser->browser.children().starButton; star.getToggleState())
+        star.triggerClick();
+
+    test::pumpMessages();
     timeEach (state, "listing on opening", [] { openBrowser->browser.rebuildView(); });
 
     state.counters["folders"] = (double) openBrowser->browser.getFolders().size();
@@ -193,6 +289,14 @@ BENCHMARK (windowOverFullBank)
     ->MinTime (1.0)
     ->Repetitions (5);
 BENCHMARK (searchKeystrokes)->Name ("search keystroke")->Unit (benchmark::kMillisecond)->MinTime (2.0);
+BENCHMARK (starredSearchKeystrokes)->Name ("search keystroke, star lit")->Unit (benchmark::kMillisecond)->MinTime (2.0);
+BENCHMARK (foldNames)->Name ("fold 10000 names")->Unit (benchmark::kMillisecond)->MinTime (1.0)->Repetitions (5);
+BENCHMARK (checkStars)->Name ("check 10000 stars")->Unit (benchmark::kMillisecond)->MinTime (1.0)->Repetitions (5);
+BENCHMARK (checkStarsOneByOne)
+    ->Name ("check 10000 stars one by one")
+    ->Unit (benchmark::kMillisecond)
+    ->MinTime (1.0)
+    ->Repetitions (3);
 BENCHMARK (relist)->Name ("listing the bank on opening")->Unit (benchmark::kMillisecond)->MinTime (2.0);
 
 } // namespace
@@ -217,8 +321,19 @@ int main (int argc, char** argv)
     if (empty > 0 && full > 0)
         std::cout << "\nwindow over 10000 presets / over an empty bank: " << full / empty << " (at most 1.5)\n"
                   << "search keystroke: " << millisecondsPer["search keystroke"] << " ms on average, "
-                  << slowestKeystrokeMs << " ms at most, against " << frameMs << " ms per frame\n"
+                  << slowestKeystrokeMs["search keystroke"] << " ms at most, against " << frameMs << " ms per frame\n"
+                  << "search keystroke with the star lit: " << millisecondsPer["search keystroke, star lit"]
+                  << " ms on average, " << slowestKeystrokeMs["search keystroke, star lit"] << " ms at most\n"
                   << "listing the bank when the browser opens: " << millisecondsPer["listing on opening"] << " ms\n";
+
+    const auto folding = millisecondsPer["fold every name"];
+
+    if (folding > 0)
+        std::cout << "folding every name: " << folding
+                  << " ms; checking every star: " << millisecondsPer["check every star"] << " ms, "
+                  << millisecondsPer["check every star"] / folding
+                  << " times the folding (at most 3); one by one: " << millisecondsPer["check every star one by one"]
+                  << " ms, " << millisecondsPer["check every star one by one"] / folding << " times\n";
 
     scratch.deleteRecursively();
     return 0;

@@ -493,13 +493,9 @@ void VTBankBrowser::runSearch()
 
     if (bankIndex != nullptr)
     {
-        const auto accept = [this] (const BankEntry& entry)
-        {
-            if (stale.isStale (entry.path))
-                return false;
-
-            return ! starOnly || isStarred (juce::File (entry.path));
-        };
+        const StarredFiles starred (starOnly ? favourites : juce::StringArray());
+        const auto accept = [this, &starred] (const BankEntry& entry)
+        { return ! stale.isStale (entry.path) && (! starOnly || starred.contains (entry.path)); };
 
         auto found = searchBank (*bankIndex, words, mostSearchRows, accept);
         rows = std::move (found.paths);

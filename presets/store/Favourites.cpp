@@ -7,6 +7,7 @@
 #include "support/SafeWrite.h"
 #include "support/TextConstants.h"
 
+#include <cstring>
 #include <unordered_map>
 
 namespace
@@ -18,14 +19,31 @@ constexpr auto noKeyMessage = "That preset cannot be starred: its name or its fo
                               "favorites list cannot store (a line break or a backslash), or it is not inside the "
                               "preset bank. Rename it to star it.";
 
+bool isSameKey (const juce::String& a, const juce::String& b, const juce::File& bank)
+{
+    return a == b
+           || (a.equalsIgnoreCase (b) && platform::samePath (fileFromBankKey (a, bank), fileFromBankKey (b, bank)));
+}
+
 bool isSameKey (const juce::String& a, const juce::String& b)
 {
-    return a == b || (a.equalsIgnoreCase (b) && platform::samePath (fileFromBankKey (a), fileFromBankKey (b)));
+    return a == b || (a.equalsIgnoreCase (b) && isSameKey (a, b, getPresetBankFolder()));
+}
+
+bool holdsKey (const juce::StringArray& keys, const juce::String& key, const juce::File& bank)
+{
+    return std::any_of (keys.begin(), keys.end(), [&] (const auto& entry) { return isSameKey (entry, key, bank); });
 }
 
 bool holdsKey (const juce::StringArray& keys, const juce::String& key)
 {
     return std::any_of (keys.begin(), keys.end(), [&] (const auto& entry) { return isSameKey (entry, key); });
+}
+
+bool isFavouriteIn (const juce::File& file, const juce::StringArray& favourites, const juce::File& bank)
+{
+    const auto key = bankRelativeKey (file, bank);
+    return key.isNotEmpty() && holdsKey (favourites, key, bank);
 }
 
 juce::StringArray dedupeFavourites (const juce::StringArray& keys)
@@ -79,8 +97,65 @@ bool isFavourite (const juce::File& file)
 
 bool isFavourite (const juce::File& file, const juce::StringArray& favourites)
 {
-    const auto key = bankRelativeKey (file);
-    return key.isNotEmpty() && holdsKey (favourites, key);
+    return isFavouriteIn (file, favourites, getPresetBankFolder());
+}
+
+StarredFiles::StarredFiles (const juce::StringArray& favouriteKeys)
+    : favourites (favouriteKeys),
+      bank (getPresetBankFolder()),
+      prefix (juce::File::addTrailingSeparator (bank.getFullPathName())),
+      prefixBytes (prefix.getNumBytesAsUTF8())
+{
+    for (size_t c = 0; c < asciiFolded.size(); ++c)
+        asciiFolded[c] = c == (size_t) juce::File::getSeparatorChar()
+                             ? (juce::juce_wchar) '/'
+                             : juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) c);
+
+    hashes.reserve ((size_t) favourites.size());
+
+    for (const auto& key : favourites)
+        hashes.insert (hashOf (key.toRawUTF8()));
+}
+
+size_t StarredFiles::hashOf (const char* text) const
+{
+    auto hash = (size_t) 14695981039346656037ull;
+
+    while (*text != 0)
+    {
+        juce::juce_wchar folded;
+
+        if (const auto byte = (unsigned char) *text; byte < asciiFolded.size())
+        {
+            folded = asciiFolded[byte];
+            ++text;
+        }
+        else
+        {
+            juce::CharPointer_UTF8 character (text);
+            folded = juce::CharacterFunctions::toUpperCase (character.getAndAdvance());
+            text = character.getAddress();
+        }
+
+        hash = (hash ^ (size_t) folded) * (size_t) 1099511628211ull;
+    }
+
+    return hash;
+}
+
+bool StarredFiles::contains (const juce::String& path) const
+{
+    if (bank == juce::File())
+        return false;
+
+    // A path spelt as the bank is, as the bank's own listings are, is told apart by the hash of its key in most cases.
+    // Any other, and every one that the hash lets through, takes the whole test.
+    const auto* text = path.toRawUTF8();
+
+    if (std::strncmp (text, prefix.toRawUTF8(), prefixBytes) == 0 && ! hashes.contains (hashOf (text + prefixBytes)))
+        return false;
+
+    return isFavouriteIn (juce::File (path), favourites, bank);
 }
 
 bool toggleFavourite (const juce::File& file, juce::String& message)

@@ -2,6 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <array>
+#include <unordered_set>
+
 /*  The starred presets: bank keys in the program-wide settings file. Other instances change the list too, so every
     operation reads it first. Keys are compared as the disk compares names: where "Warm" and "warm" are two files, each
     has its own star. A `message` is cleared, and gets a sentence on failure. Message thread. */
@@ -13,6 +16,30 @@ bool isFavourite (const juce::File& file);
 
 /** The same against a list that was loaded before. */
 bool isFavourite (const juce::File& file, const juce::StringArray& favourites);
+
+/** A list that was loaded before, for asking about many files at once, as a search with the star lit does: the bank's
+    place is taken once, when it is made, and a file that is not starred costs little more than reading its path.
+    Gives what isFavourite gives. */
+class StarredFiles
+{
+public:
+    explicit StarredFiles (const juce::StringArray& favourites);
+
+    /** For a full path, as juce::File gives it. */
+    bool contains (const juce::String& path) const;
+
+private:
+    /** The same for every two texts that juce::String::equalsIgnoreCase holds equal, with the system's separator read
+        as "/". */
+    size_t hashOf (const char* utf8) const;
+
+    juce::StringArray favourites;
+    juce::File bank;
+    juce::String prefix;
+    size_t prefixBytes = 0;
+    std::array<juce::juce_wchar, 128> asciiFolded {};
+    std::unordered_set<size_t> hashes;
+};
 
 /** Whether the file is starred afterwards. */
 bool toggleFavourite (const juce::File& file, juce::String& message);

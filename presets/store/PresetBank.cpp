@@ -6,6 +6,7 @@
 #include "support/SafeWrite.h"
 #include "support/Strings.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace
@@ -76,11 +77,17 @@ void addFolderFiles (const juce::File& folder, int& presets, int& others)
 }
 } // namespace
 
+namespace
+{
+std::atomic<int> bankFolderRequests { 0 };
+} // namespace
+
 juce::File getPresetBankFolder()
 {
     static std::mutex mutex;
     static juce::File documents, bank;
 
+    bankFolderRequests.fetch_add (1, std::memory_order_relaxed);
     const auto current = platform::commonDocumentsFolder();
     const std::scoped_lock lock (mutex);
 
@@ -94,6 +101,11 @@ juce::File getPresetBankFolder()
     return bank;
 }
 
+int presetBankFolderRequests()
+{
+    return bankFolderRequests.load (std::memory_order_relaxed);
+}
+
 juce::File getDefaultPresetFile()
 {
     return getPresetBankFolder().getChildFile (juce::String ("Default") + product::presetExtension);
@@ -101,8 +113,11 @@ juce::File getDefaultPresetFile()
 
 juce::String bankRelativeKey (const juce::File& file)
 {
-    const auto bank = getPresetBankFolder();
+    return bankRelativeKey (file, getPresetBankFolder());
+}
 
+juce::String bankRelativeKey (const juce::File& file, const juce::File& bank)
+{
     if (! isInsideFolder (file, bank))
         return {};
 
@@ -117,6 +132,11 @@ juce::String bankRelativeKey (const juce::File& file)
 }
 
 juce::File fileFromBankKey (const juce::String& key)
+{
+    return fileFromBankKey (key, getPresetBankFolder());
+}
+
+juce::File fileFromBankKey (const juce::String& key, const juce::File& bank)
 {
     if (! canBeKey (key))
         return {};
@@ -139,7 +159,7 @@ juce::File fileFromBankKey (const juce::String& key)
     if (pieces.isEmpty())
         return {};
 
-    return platform::childOf (getPresetBankFolder(), pieces.joinIntoString (juce::File::getSeparatorString()));
+    return platform::childOf (bank, pieces.joinIntoString (juce::File::getSeparatorString()));
 }
 
 bool isInsideFolder (const juce::File& item, const juce::File& folder)

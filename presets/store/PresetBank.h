@@ -5,8 +5,12 @@
 /*  Where the bank is, how places in it are named, and the file operations on it. The bank is one folder tree shared by
     every instance on the machine. Any thread. */
 
-/** Created, if it can be, the first time it is asked for. */
+/** Created, if it can be, the first time it is asked for. Each call asks the system where the documents folder is, so
+    work over many files takes it once and passes it on. */
 juce::File getPresetBankFolder();
+
+/** How often getPresetBankFolder has been called in this process. */
+int presetBankFolderRequests();
 
 juce::File getDefaultPresetFile();
 
@@ -14,8 +18,14 @@ juce::File getDefaultPresetFile();
     Empty for a place outside the bank, and for one whose name a key cannot hold. */
 juce::String bankRelativeKey (const juce::File& file);
 
+/** The same, below a bank folder that was taken before. */
+juce::String bankRelativeKey (const juce::File& file, const juce::File& bank);
+
 /** The place a key names, whether or not anything is there. Never one outside the bank: that gives juce::File(). */
 juce::File fileFromBankKey (const juce::String& key);
+
+/** The same, below a bank folder that was taken before. */
+juce::File fileFromBankKey (const juce::String& key, const juce::File& bank);
 
 /** Whether `item` lies at any depth below `folder`, with paths compared as platform::samePath does. */
 bool isInsideFolder (const juce::File& item, const juce::File& folder);

@@ -638,6 +638,43 @@ TEST (BrowserSearch, ListsFiveHundredAndSkipsWhatWasJustTrashed)
     EXPECT_TRUE (s.browser.getRows().isEmpty());
     EXPECT_EQ (s.browser.getMatchCountText(), "0 / 0");
 }
+
+/** With the star lit, the search lists only starred presets, and finds the bank once for the whole search however
+    many presets it checks. */
+TEST (BrowserSearch, WithTheStarLitListsTheStarredAndFindsTheBankOnce)
+{
+    fillBankFolder ("Many", 300);
+    const juce::StringArray starred { "Many/Preset 7.Q394Preset", "Many/Preset 123.Q394Preset" };
+    ASSERT_TRUE (saveFavourites (starred));
+
+    Robot robot;
+    Visit s (robot);
+    ASSERT_TRUE (pumpUntil (
+        [&]
+        {
+            const auto index = s.browser.getBankIndex();
+            return index != nullptr && index->entries.size() >= 300 && index->unreadCount == 0;
+        },
+        20000));
+
+    robot.click (Spot (s.c.starButton));
+    ASSERT_TRUE (s.c.starButton.getToggleState());
+
+    // The search itself, as a change of the text runs it, without the paint that follows.
+    s.c.searchBox.setText ("many", false);
+    const auto before = presetBankFolderRequests();
+    s.c.searchBox.onTextChange();
+    EXPECT_LE (presetBankFolderRequests() - before, 1) << "checked " << s.browser.getBankIndex()->entries.size();
+
+    juce::StringArray keys;
+    for (const auto& row : s.browser.getRows())
+        keys.add (bankRelativeKey (juce::File (row)));
+    EXPECT_EQ (keys, juce::StringArray ({ "Many/Preset 7.Q394Preset", "Many/Preset 123.Q394Preset" }));
+    EXPECT_EQ (s.browser.getMatchCountText(), "2 / 2");
+
+    robot.click (Spot (s.c.starButton));
+    EXPECT_EQ (s.browser.getMatchCountText(), "300 / 300");
+}
 } // namespace
 
 namespace

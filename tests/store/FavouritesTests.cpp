@@ -1,9 +1,12 @@
 #include "presets/store/Favourites.h"
 #include "presets/store/PresetBank.h"
 
+#include "platform/Platform.h"
 #include "support/GlobalSettings.h"
 #include "support/SafeWrite.h"
 #include "tests/common/Testing.h"
+
+#include <map>
 
 namespace
 {
@@ -146,6 +149,52 @@ TEST (Favourites, ListedFilesExistInPathOrderAndNeverOutsideTheBank)
         listFavouriteFiles(),
         (juce::Array<juce::File> { fileFromBankKey ("A.Q394Preset"), fileFromBankKey ("b/Two.Q394Preset"),
                                    fileFromBankKey ("Warm 2.Q394Preset"), fileFromBankKey ("Warm 10.Q394Preset") }));
+}
+
+/** A lookup made for many files answers for each as isFavourite does, finds the bank once, and keeps to the bank it was
+    made in; one made after the folders moved follows them. */
+TEST (Favourites, ALookupForManyFilesAnswersAsEachAloneAndFindsTheBankOnce)
+{
+    const auto utf8 = [] (const char* text) { return juce::String (juce::CharPointer_UTF8 (text)); };
+    juce::StringArray paths;
+
+    for (const auto& key : { juce::String ("Pads/Warm.Q394Preset"), juce::String ("Pads/warm.Q394Preset"),
+                             juce::String ("Pads/Cold.Q394Preset"), juce::String ("Keys/Bell.Q394Preset"),
+                             utf8 ("\xc3\x86r\xc3\xb8.Q394Preset"), juce::String ("Keys/Organ 2.Q394Preset") })
+        paths.add (preset (key).getFullPathName());
+
+    const auto outside = test::scratchFolder().getChildFile ("Pads/Warm.Q394Preset");
+    paths.addArray ({ outside.getFullPathName(), getPresetBankFolder().getFullPathName(),
+                      getPresetBankFolder().getFullPathName().toUpperCase() + "/PADS/WARM.Q394PRESET" });
+
+    const juce::StringArray favourites { "Pads/Warm.Q394Preset", "keys/bell.Q394Preset",
+                                         utf8 ("\xc3\xa6R\xc3\x98.Q394Preset"), "Keys", "Gone.Q394Preset" };
+
+    const auto before = presetBankFolderRequests();
+    const StarredFiles lookup (favourites);
+    std::map<juce::String, bool> answers;
+
+    for (const auto& path : paths)
+        answers[path] = lookup.contains (path);
+
+    EXPECT_EQ (presetBankFolderRequests() - before, 1);
+    EXPECT_TRUE (answers[paths[0]]);
+    EXPECT_FALSE (answers[paths[2]]);
+    EXPECT_FALSE (answers[outside.getFullPathName()]);
+
+    for (const auto& path : paths)
+        EXPECT_EQ (answers[path], isFavourite (juce::File (path), favourites)) << path;
+
+    // Elsewhere, the same keys name other files.
+    const auto firstBank = getPresetBankFolder();
+    platform::redirectUserFolders (test::scratchFolder().getChildFile ("elsewhere"));
+    ASSERT_NE (getPresetBankFolder(), firstBank);
+    const auto moved = preset ("Pads/Warm.Q394Preset");
+
+    EXPECT_TRUE (StarredFiles (favourites).contains (moved.getFullPathName()));
+    EXPECT_FALSE (StarredFiles (favourites).contains (paths[0]));
+    EXPECT_TRUE (lookup.contains (paths[0]));
+    EXPECT_FALSE (lookup.contains (moved.getFullPathName()));
 }
 
 TEST (Favourites, KeysMatchThemselvesAndWhatTheirFolderHolds)
