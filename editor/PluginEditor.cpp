@@ -734,8 +734,10 @@ void PluginEditor::openPresetFolder()
 {
     const auto folder = getPresetBankFolder();
 
-    if (folder == juce::File() || ! folder.isDirectory() || ! platform::openDocument (folder))
+    if (folder == juce::File() || ! folder.isDirectory())
         showStatus ("The preset folder is not there yet.");
+    else if (! platform::openDocument (folder))
+        showStatus ("The preset folder could not be opened. Nothing was changed.");
 }
 
 void PluginEditor::setDefaultSize()

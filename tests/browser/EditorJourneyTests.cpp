@@ -2,6 +2,7 @@
 
 #include "editor/PluginEditor.h"
 #include "presets/store/Favourites.h"
+#include "support/GlobalSettings.h"
 #include "support/Strings.h"
 #include "tests/common/VirtualDisplay.h"
 
@@ -123,6 +124,69 @@ TEST (EditorJourney, TheWindowShowsWhatTheBrowserDoes)
     robot.click (Spot (*c.bottomButtons[4]));
     EXPECT_TRUE (c.warningPanel.isVisible());
     EXPECT_EQ (c.warningPanel.message, "Delete \"Bell\"?");
+}
+
+/** Puts an environment variable back when the test ends, also when it fails. */
+struct RestoredVariable
+{
+    explicit RestoredVariable (const char* variable) : name (variable), value (getenv (variable)) {}
+    ~RestoredVariable() { setenv (name, value.toRawUTF8(), 1); }
+
+    const char* name;
+    juce::String value;
+};
+
+/** "Open Preset Folder" hands the bank's folder to the desktop's opener. When no opener starts, the help strip says
+    that the folder could not be opened; only when the folder is gone does it say that the folder is not there. Each
+    sentence stays for a second and a half. */
+TEST (EditorJourney, OpenPresetFolderTellsAFolderThatCouldNotBeOpenedFromOneThatIsNotThere)
+{
+    const RestoredVariable path ("PATH");
+    const auto bin = scratchFolder().getChildFile ("bin");
+    const auto record = scratchFolder().getChildFile ("opened.txt");
+    bin.createDirectory();
+    const auto opener = bin.getChildFile ("xdg-open");
+    opener.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + record.getFullPathName() + "'\n", false, false,
+                            "\n");
+    opener.setExecutePermission (true);
+    setenv ("PATH", bin.getFullPathName().toRawUTF8(), 1);
+
+    if (tooltipsEnabled.load() != 0)
+        toggleGlobalTooltips();
+
+    Robot robot;
+    RealWindow window (robot);
+    auto& editor = *window.editor;
+    const auto choose = [&]
+    {
+        robot.click (editor.getMenuButton());
+        chooseFromMenu (robot, editor.getInlineMenu(), "Open Preset Folder");
+    };
+    const auto strip = [&] { return editor.getHelpStrip().getText(); };
+
+    choose();
+    ASSERT_TRUE (pumpUntil ([&] { return record.existsAsFile(); }, 5000));
+    EXPECT_EQ (record.loadFileAsString().trimEnd(), getPresetBankFolder().getFullPathName());
+    EXPECT_EQ (strip(), "");
+
+    const auto expectHeld = [&] (const juce::String& sentence)
+    {
+        EXPECT_EQ (strip(), sentence);
+        window.tick (42);
+        EXPECT_EQ (strip(), sentence) << "after 1.39 s";
+        window.tick (4);
+        EXPECT_EQ (strip(), "") << "after 1.52 s";
+    };
+
+    // The folder is there, but nothing could be started to show it.
+    opener.deleteFile();
+    choose();
+    expectHeld ("The preset folder could not be opened. Nothing was changed.");
+
+    // The folder has gone since it was made.
+    ASSERT_TRUE (getPresetBankFolder().deleteRecursively());
+    choose();
+    expectHeld ("The preset folder is not there yet.");
 }
 
 TEST (EditorJourney, ClosingTheWindowWithAMenuOpenOrDuringAScanIsClean)
