@@ -102,7 +102,6 @@ PluginEditor::PluginEditor (PluginProcessor& owner, const Artwork& artwork)
     helpStrip.setInterceptsMouseClicks (false, false);
     helpStrip.setColour (juce::Label::textColourId, juce::Colours::white.withAlpha (helpStripTextAlpha));
     helpStrip.setMinimumHorizontalScale (1.0f);
-    helpStrip.setBorderSize ({});
 
     // Without the artwork there is no printed strip to write on.
     if (! artworkMode)
