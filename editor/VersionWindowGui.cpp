@@ -46,7 +46,6 @@ void VersionWindowGui::resized()
     const auto linkHeight = static_cast<int> (0.06 * height);
     link.setBounds (static_cast<int> (0.5 * width) - linkWidth / 2, static_cast<int> (0.95 * height) - linkHeight / 2,
                     linkWidth, linkHeight);
-    link.setFont (compat::font (std::max (1.0f, 0.85f * static_cast<float> (linkHeight))), false);
 }
 
 void VersionWindowGui::paint (juce::Graphics& g)
