@@ -100,7 +100,7 @@ void BrowserLAF::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button
 //==============================================================================
 juce::Font EdgeButtonLAF::getTextButtonFont (juce::TextButton&, int buttonHeight)
 {
-    return compat::font (0.55f * (float) buttonHeight);
+    return compat::font (0.6f * (float) buttonHeight);
 }
 
 void EdgeButtonLAF::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,

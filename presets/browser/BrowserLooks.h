@@ -28,7 +28,8 @@ public:
 class EdgeButtonLAF final : public juce::LookAndFeel_V4
 {
 public:
-    /** Follows the button's height, as the browser's own buttons do, at every size of the window. */
+    /** The framework's share of the button's height, and like the browser's own buttons without its cap, so that
+        the text grows with the window. */
     juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
 
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& background, bool highlighted,
