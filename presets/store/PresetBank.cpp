@@ -75,10 +75,7 @@ void addFolderFiles (const juce::File& folder, int& presets, int& others)
             ++(entry.name.endsWithIgnoreCase (product::presetExtension) ? presets : others);
     }
 }
-} // namespace
 
-namespace
-{
 std::atomic<int> bankFolderRequests { 0 };
 } // namespace
 
@@ -138,7 +135,7 @@ juce::File fileFromBankKey (const juce::String& key)
 
 juce::File fileFromBankKey (const juce::String& key, const juce::File& bank)
 {
-    if (! canBeKey (key))
+    if (bank == juce::File() || ! canBeKey (key))
         return {};
 
     juce::StringArray pieces;
