@@ -100,7 +100,7 @@ BankEditOutcome BankEditor::savePreset (bool saveAs, const juce::String& nameFie
                              : (loadedFile == juce::File() ? juce::String() : loadedFile.getFileNameWithoutExtension());
 
     if (saveAs)
-        if (const auto error = complaint (validatePresetName (name)); error.isNotEmpty())
+        if (const auto error = complaint (validatePresetFileName (name)); error.isNotEmpty())
             return refusal (error);
 
     if (name.isEmpty())
@@ -284,7 +284,7 @@ BankEditOutcome BankEditor::renamePreset (const RenameTicket& ticket, const juce
 {
     const auto typedName = nameField.trim();
 
-    if (const auto error = complaint (validatePresetName (typedName)); error.isNotEmpty())
+    if (const auto error = complaint (validatePresetFileName (typedName)); error.isNotEmpty())
         return refusal (error);
 
     if (const auto error = checkDescriptionAndTags (descriptionField, tagsField); error.isNotEmpty())
@@ -317,7 +317,7 @@ BankEditOutcome BankEditor::renamePreset (const RenameTicket& ticket, const juce
     record.description = applyModeNote (descriptionField, false, 0);
     record.tags = splitTags (tagsField);
 
-    if (const auto error = complaint (validatePresetName (record.name)); error.isNotEmpty())
+    if (const auto error = complaint (validatePresetFileName (record.name)); error.isNotEmpty())
         return refusal (error);
 
     const auto newFile = presetFileIn (file.getParentDirectory(), record.name);

@@ -1,6 +1,7 @@
 #include "presets/store/PresetNames.h"
 
 #include "platform/Platform.h"
+#include "support/SafeWrite.h"
 #include "support/Strings.h"
 #include "support/TextConstants.h"
 
@@ -88,6 +89,18 @@ juce::String validatePresetName (const juce::String& name)
 
     if (isReservedOnWindows (trimmed))
         return "that name is reserved on Windows.";
+
+    return {};
+}
+
+juce::String validatePresetFileName (const juce::String& name)
+{
+    if (auto error = validatePresetName (name); error.isNotEmpty())
+        return error;
+
+    if (isSafeWriteLeftover (name.trim()))
+        return "a name that ends in _temp and up to eight digits or letters a to f is what an interrupted save leaves "
+               "behind, which the browser does not show.";
 
     return {};
 }

@@ -6,6 +6,10 @@
     starts in lower case, to follow a prefix or go through capitaliseFirst. Nothing here touches the disk. */
 
 juce::String validatePresetName (const juce::String& name);
+
+/** validatePresetName, and also no name that a save cut short would leave behind ("Pad_temp3fa2c"): the bank hides
+    those files, so a preset saved or renamed to such a name would vanish from every list. Folders may have them. */
+juce::String validatePresetFileName (const juce::String& name);
 juce::String validateTag (const juce::String& tag);
 juce::String validateTagList (const juce::String& commaSeparatedTags);
 juce::String checkDescriptionLength (const juce::String& description);

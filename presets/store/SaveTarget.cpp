@@ -62,7 +62,7 @@ SaveTarget planSaveOver (const juce::File& loaded, juce::int64 loadedTime, const
 SaveTarget planSaveTarget (const juce::File& loaded, juce::int64 loadedTime, const juce::File& folder, bool saveAsNew,
                            const juce::String& name)
 {
-    if (const auto error = validatePresetName (name); error.isNotEmpty())
+    if (const auto error = validatePresetFileName (name); error.isNotEmpty())
         return refuse (capitaliseFirst (error));
 
     return saveAsNew ? planSaveAs (loaded, folder, name) : planSaveOver (loaded, loadedTime, name);

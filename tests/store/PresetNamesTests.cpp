@@ -50,6 +50,27 @@ TEST (PresetNames, NamesAreCheckedInOrder)
         EXPECT_EQ (validatePresetName (name), error) << name;
 }
 
+TEST (PresetNames, APresetFileNameIsNoneThatTheBankHidesAsASavesLeftover)
+{
+    const auto leftover = juce::String ("a name that ends in _temp and up to eight digits or letters a to f is what an "
+                                        "interrupted save leaves behind, which the browser does not show.");
+
+    const std::vector<std::pair<juce::String, juce::String>> cases {
+        { "Vox_temp1", leftover },
+        { " Pad_temp3fa2c ", leftover },
+        { "Pad_temp12345678", leftover },
+        { "Pad_temp", "" },
+        { "Pad_temp1A", "" },
+        { "Pad_temp123456789", "" },
+        { "_temp12", "" },
+        { "Tempo 120", "" },
+        { "a:b_temp1", validatePresetName ("a:b") },
+    };
+
+    for (const auto& [name, error] : cases)
+        EXPECT_EQ (validatePresetFileName (name), error) << name;
+}
+
 TEST (PresetNames, TagsAndTagLists)
 {
     EXPECT_EQ (validateTag (" "), "a tag cannot be empty.");
