@@ -27,10 +27,12 @@ public:
     bool producesMidi() const override { return false; }
     juce::AudioProcessorParameter* getBypassParameter() const override { return apvts.getParameter (paramId::bypass); }
 
+    /** One program, named after the product so that a host's program list never shows a blank entry, and no preset of
+        the bank can be taken for it. */
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
+    const juce::String getProgramName (int) override { return product::name; }
     void changeProgramName (int, const juce::String&) override {}
 
     bool hasEditor() const override { return true; }

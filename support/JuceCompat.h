@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 // The framework's own single step of its message loop, which no header of its declares.
 #if JUCE_MAJOR_VERSION >= 8
@@ -54,6 +54,16 @@ inline float textWidth (const juce::Font& f, const juce::String& text)
 inline juce::Image softwareImage (juce::Image::PixelFormat format, int width, int height)
 {
     return juce::Image (format, width, height, true, juce::SoftwareImageType());
+}
+
+/** The list's model, under the name that JUCE 7.0.6 gave it; the old one is deprecated from then on. */
+inline juce::ListBoxModel* listModel (const juce::ListBox& list)
+{
+#if JUCE_VERSION >= 0x070006
+    return list.getListBoxModel();
+#else
+    return list.getModel();
+#endif
 }
 
 /** For tests and tools, which run the message loop themselves. False when no message was waiting. */

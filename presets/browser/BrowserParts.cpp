@@ -1,5 +1,6 @@
 #include "presets/browser/BrowserParts.h"
 
+#include "support/JuceCompat.h"
 #include "support/Strings.h"
 
 bool BrowserListBox::keyPressed (const juce::KeyPress& key)
@@ -55,7 +56,7 @@ int CatListBox::rowUnder (juce::Point<int> position) const
         return -1;
 
     const auto row = getRowContainingPosition (position.x, position.y);
-    return row >= 0 && getModel() != nullptr && row < getModel()->getNumRows() ? row : -1;
+    return row >= 0 && compat::listModel (*this) != nullptr && row < compat::listModel (*this)->getNumRows() ? row : -1;
 }
 
 void CatListBox::hover (int row)

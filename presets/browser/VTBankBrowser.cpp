@@ -211,7 +211,7 @@ VTBankBrowser::~VTBankBrowser()
 
     for (auto* list : { static_cast<juce::ListBox*> (&folderList), static_cast<juce::ListBox*> (&presetList) })
     {
-        if (list->getModel() != nullptr)
+        if (compat::listModel (*list) != nullptr)
         {
             list->setModel (nullptr);
             list->repaint();

@@ -280,7 +280,7 @@ TEST (AudioThread, AnswersTheHostsQuestions)
     EXPECT_EQ (processor.getBus (true, 0)->getName(), "Input");
     EXPECT_EQ (processor.getBus (false, 0)->getName(), "Output");
     EXPECT_EQ (processor.getNumPrograms(), 1);
-    EXPECT_EQ (processor.getProgramName (0), "");
+    EXPECT_EQ (processor.getProgramName (0), "Q394 Halvern");
 
     using Set = juce::AudioChannelSet;
     EXPECT_TRUE (processor.checkBusesLayoutSupported ({ { Set::mono() }, { Set::mono() } }));

@@ -2,6 +2,8 @@
 
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivstunits.h>
 
 namespace
 {
@@ -34,6 +36,15 @@ int measuredDelay (juce::AudioPluginInstance& plugin, double sampleRate)
                                                   [] (Sample a, Sample b) { return std::abs (a) < std::abs (b); });
     return (int) (loudest - left);
 }
+
+/** Releases the object of the module's that it holds, before the module is closed. */
+struct ReleaseObject
+{
+    void operator() (Steinberg::FUnknown* object) const { object->release(); }
+};
+
+template <typename Interface>
+using Released = std::unique_ptr<Interface, ReleaseObject>;
 
 float normalised (float start, float end, float plain)
 {
@@ -314,6 +325,41 @@ TEST (Bundle, NamesItsMakersCodesAndWebAddressInItsFactory)
     EXPECT_STREQ (effect.category, kVstAudioEffectClass);
     EXPECT_EQ (juce::String::fromUTF8 (reinterpret_cast<const char*> (effect.cid) + 8, 8), "VntlQ394");
     factory->release();
+}
+
+TEST (Bundle, ListsOneProgramNamedAfterTheProduct)
+{
+    using GetFactory = Steinberg::IPluginFactory* (*) ();
+    using namespace Steinberg;
+
+    juce::DynamicLibrary module;
+    ASSERT_TRUE (module.open (bundle::module().getFullPathName()));
+    const auto getFactory = reinterpret_cast<GetFactory> (module.getFunction ("GetPluginFactory"));
+    ASSERT_NE (getFactory, nullptr);
+    const Released<IPluginFactory> factory { getFactory() };
+
+    PClassInfo effect;
+    ASSERT_EQ (factory->getClassInfo (0, &effect), kResultOk);
+    Vst::IComponent* component = nullptr;
+    ASSERT_EQ (factory->createInstance (effect.cid, Vst::IComponent::iid, (void**) &component), kResultOk);
+    const Released<Vst::IComponent> owned { component };
+    ASSERT_EQ (component->initialize (nullptr), kResultOk);
+
+    // What a host's program list shows, read as the format's own validator reads it.
+    Vst::IUnitInfo* units = nullptr;
+    ASSERT_EQ (component->queryInterface (Vst::IUnitInfo::iid, (void**) &units), kResultOk);
+    const Released<Vst::IUnitInfo> ownedUnits { units };
+    ASSERT_EQ (units->getProgramListCount(), 1);
+    Vst::ProgramListInfo list {};
+    ASSERT_EQ (units->getProgramListInfo (0, list), kResultOk);
+    EXPECT_EQ (list.programCount, 1);
+    Vst::String128 name {};
+    ASSERT_EQ (units->getProgramName (list.id, 0, name), kResultOk);
+    EXPECT_EQ (
+        juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (name))),
+        "Q394 Halvern");
+
+    component->terminate();
 }
 
 TEST (Bundle, IgnoresAParameterValueThatIsNoNumber)
