@@ -236,6 +236,36 @@ TEST (KeyboardFocus, AValueTypedAfterTheHostTookTheKeysLandsInTheKnob)
     }
 }
 
+/** A window manager that brings the window forward on the press may hold the release back, and a user may hold the
+    button a while: a click that did not move still opens the read-out. */
+TEST (KeyboardFocus, ASlowClickOnAReadOutOpensItForTyping)
+{
+    Robot robot;
+    FocusWindow window (robot);
+    auto& drive = window.surface().driveKnob;
+    window.display.giveKeyboardTo (window.host);
+    window.showReadOut (drive);
+
+    robot.press (Spot (drive.getValueLabel()));
+    juce::Thread::sleep (400);
+    robot.release();
+    window.tick (2);
+    ASSERT_TRUE (drive.getValueLabel().isBeingEdited());
+
+    robot.key ('a', juce::ModifierKeys::ctrlModifier);
+    robot.type ("5");
+    robot.key (Key::returnKey);
+    EXPECT_FLOAT_EQ (window.drive(), 5.0f);
+    EXPECT_NE (window.display.keyboardOwner(), window.host);
+
+    // A drag that starts on the read-out does not open it.
+    window.tick (20);
+    robot.drag (Spot (drive.getValueLabel()), Spot (drive.getValueLabel()).movedBy (0, -30));
+    window.tick (2);
+    EXPECT_FALSE (drive.getValueLabel().isBeingEdited());
+    EXPECT_FLOAT_EQ (window.drive(), 5.0f);
+}
+
 /** The keys stay with the field only for a moment after the click, and only while the pointer is over the window; a
     key that moves them on, Escape, Return and a click elsewhere do what they always do. */
 TEST (KeyboardFocus, TheHostKeepsItsKeysWhereNoFieldWasClickedAndKeysStillMoveOn)
