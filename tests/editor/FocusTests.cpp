@@ -364,3 +364,23 @@ TEST (KeyboardFocus, TheHostKeepsItsKeysWhereNoFieldWasClickedAndKeysStillMoveOn
     EXPECT_FLOAT_EQ (window.drive(), 2.0f);
     EXPECT_EQ (display.keyboardOwner(), host);
 }
+
+/** Nothing else in the window takes the keys from a read-out, so Tab leaves it open with what was typed, during the
+    moment after the click and after it. */
+TEST (KeyboardFocus, TabInAReadOutLeavesItOpenWithWhatWasTyped)
+{
+    Robot robot;
+    FocusWindow window (robot);
+    auto& drive = window.surface().driveKnob;
+    window.showReadOut (drive);
+    robot.click (Spot (drive.getValueLabel()));
+    robot.type ("6");
+    robot.key (Key::tabKey);
+    window.tick (20);
+
+    ASSERT_TRUE (drive.getValueLabel().isBeingEdited());
+    EXPECT_EQ (drive.getValueLabel().getCurrentTextEditor()->getText(), "6");
+    EXPECT_FLOAT_EQ (window.drive(), 0.0f);
+    robot.key (Key::returnKey);
+    EXPECT_FLOAT_EQ (window.drive(), 6.0f);
+}
