@@ -17,7 +17,6 @@ bundle=${1:-$root/build/release/plugin/Halvern_artefacts/Release/VST3/Q394 Halve
 rounds=${2:-28}
 before=${3:-none}
 out=$(mktemp -d /tmp/typing-in-ardour.XXXXXX)
-display=:$((80 + RANDOM % 100))
 export HOME=$out/home JACK_DEFAULT_SERVER=typing$$ LD_LIBRARY_PATH=/usr/lib/ardour7
 mkdir -p "$HOME/.vst3" "$HOME/.config/ardour7"
 cp -r "$bundle" "$HOME/.vst3/"
@@ -55,10 +54,15 @@ stop() {
 }
 trap stop EXIT
 
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp > "$out/xvfb.log" 2>&1 &
+# A display of its own, on a number the server finds free.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3> "$out/display" > "$out/xvfb.log" 2>&1 &
 xvfb=$!
-sleep 1
-export DISPLAY=$display
+for i in $(seq 50); do
+    [[ -s $out/display ]] && break
+    sleep 0.1
+done
+[[ -s $out/display ]] || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=:$(cat "$out/display")
 openbox > "$out/openbox.log" 2>&1 &
 wm=$!
 
