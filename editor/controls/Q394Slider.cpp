@@ -179,6 +179,13 @@ void Q394Slider::setUpValueLabel()
     addChildComponent (valueLabel);
 }
 
+void Q394Slider::ReadOut::mouseUp (const juce::MouseEvent& event)
+{
+    if (isEditableOnSingleClick() && isEnabled() && contains (event.getPosition())
+        && ! event.source.hasMovedSignificantlySincePressed() && ! event.mods.isPopupMenu())
+        showEditor();
+}
+
 void Q394Slider::setKnobGeometry (float newDragScale, float centreY)
 {
     dragScale = newDragScale;

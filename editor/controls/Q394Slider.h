@@ -62,9 +62,18 @@ private:
     void returnToDefault();
     bool isInGesture() const { return openGestures > 0; }
 
+    /** Opens for typing on a click that did not move, however long the button was held: the framework's label takes
+        a press of more than 300 ms for a drag, and a window manager that brings the window forward on the press can
+        hold the release back that long. */
+    class ReadOut final : public juce::Label
+    {
+    public:
+        void mouseUp (const juce::MouseEvent&) override;
+    };
+
     LAFs::SliderLAF look;
     juce::RangedAudioParameter* parameter;
-    juce::Label valueLabel;
+    ReadOut valueLabel;
     LabelFade fade;
     KnobScale scale;
     std::optional<std::uint32_t> lastChange;

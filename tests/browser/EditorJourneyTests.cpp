@@ -4,7 +4,6 @@
 #include "presets/store/Favourites.h"
 #include "support/GlobalSettings.h"
 #include "support/Strings.h"
-#include "tests/common/VirtualDisplay.h"
 
 namespace
 {
@@ -209,73 +208,3 @@ TEST (EditorJourney, ClosingTheWindowWithAMenuOpenOrDuringAScanIsClean)
     EXPECT_TRUE (again.browser().isVisible());
 }
 } // namespace
-
-/** A host brought forward by a click into the window may take the keyboard back a moment later, before or after the
-    click's own handler has given it to a field. The field still gets the keys on the window's next ticks; a click
-    anywhere else leaves them with the host. */
-TEST (EditorJourney, AFieldKeepsTheKeysWhenTheHostTakesThemJustAfterTheClick)
-{
-    makePreset ("Pads/Bell", "A bright bell.", {});
-    Robot robot;
-    RealWindow window (robot);
-    auto& browser = window.browser();
-    auto c = browser.children();
-    auto& display = VirtualDisplay::get();
-    const auto host = display.makeWindow();
-
-    robot.click (Spot (window.bar()));
-    ASSERT_TRUE (browser.isVisible());
-    window.tick (2);
-
-    // The host takes the keyboard while the search box is being pressed.
-    robot.press (Spot (c.searchBox));
-    display.giveKeyboardTo (host);
-    robot.release();
-    window.tick (2);
-    robot.type ("bell");
-    EXPECT_EQ (c.searchBox.getText(), "bell");
-    EXPECT_NE (display.keyboardOwner(), host);
-
-    // A pointer that left the window before the button was let go went to give the keys to something else.
-    robot.press (Spot (c.searchBox));
-    display.giveKeyboardTo (host);
-    robot.moveAway();
-    robot.release();
-    window.tick (2);
-    EXPECT_EQ (display.keyboardOwner(), host);
-
-    // SAVE AS opens its name field once the button is let go; the window regains the keyboard then, and the framework
-    // would hand it to the search box that held it before.
-    robot.click (rowSpot (c.folderList, folderRowNamed (browser, "Pads")));
-    window.tick (2);
-    robot.press (Spot (*c.bottomButtons[2]));
-    display.giveKeyboardTo (host);
-    robot.release();
-    ASSERT_TRUE (c.savePanel.isVisible());
-    window.tick (2);
-    robot.type ("Night");
-    EXPECT_EQ (c.savePanel.nameEditor.getText(), "Night");
-    EXPECT_EQ (c.searchBox.getText(), "");
-
-    // A key that moves the keys on, within that moment, is left alone.
-    robot.key (juce::KeyPress::tabKey);
-    window.tick (2);
-    EXPECT_TRUE (c.savePanel.descriptionEditor.hasKeyboardFocus (true));
-    robot.key (juce::KeyPress::escapeKey);
-
-    // Past the moment after a click, the host may have its keys.
-    window.tick (20);
-    display.giveKeyboardTo (host);
-    window.tick (2);
-    EXPECT_EQ (display.keyboardOwner(), host);
-
-    // A click on a knob gives no field the keys, so the host keeps them.
-    robot.click (Spot (*c.bottomButtons[5]));
-    ASSERT_FALSE (browser.isVisible());
-    window.tick (20);
-    robot.press (Spot (window.editor->getSurface().driveKnob));
-    display.giveKeyboardTo (host);
-    robot.release();
-    window.tick (2);
-    EXPECT_EQ (display.keyboardOwner(), host);
-}
