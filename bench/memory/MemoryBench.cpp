@@ -11,8 +11,10 @@
 // host, music playing through it, and the resident memory of this whole process. Each width runs in a process of
 // its own, so that every first opening is a real first one. Needs a display: under Xvfb, start openbox first.
 //
-//   memory_bench                every width in turn, each in a child process
-//   memory_bench --width 910    one width, in this process
+//   memory_bench [--module FILE]                every width in turn, each in a child process
+//   memory_bench --width 910 [--module FILE]    one width, in this process
+//
+// --module loads that module (the file inside a bundle) instead of the one built here, such as another build's.
 
 namespace
 {
@@ -102,7 +104,7 @@ Opening open (juce::AudioPluginInstance& plugin, std::unique_ptr<OpenWindow>& wi
     return { window->openMs, 1000.0 * spent, (double) window->editor->getWidth(), resident, peak };
 }
 
-int measureOneWidth (int width)
+int measureOneWidth (int width, const juce::File& module)
 {
     // The plug-in's presets and settings land in a scratch folder, not among the user's own.
     const juce::TemporaryFile home;
@@ -119,7 +121,7 @@ int measureOneWidth (int width)
         return 1;
     }
 
-    const auto plugin = host::load();
+    const auto plugin = host::load (module);
     const auto sound = host::generateSound (2);
     const host::Player player (*plugin, sound, false);
 
@@ -182,8 +184,12 @@ int main (int argc, char** argv)
 {
     const juce::StringArray arguments (argv + 1, argc - 1);
 
+    const auto moduleAt = arguments.indexOf ("--module");
+    const auto module = moduleAt >= 0 ? juce::File::getCurrentWorkingDirectory().getChildFile (arguments[moduleAt + 1])
+                                      : host::builtModule();
+
     if (const auto at = arguments.indexOf ("--width"); at >= 0)
-        return measureOneWidth (arguments[at + 1].getIntValue());
+        return measureOneWidth (arguments[at + 1].getIntValue(), module);
 
     std::cout << "load average " << juce::File ("/proc/loadavg").loadFileAsString().trim() << "\n" << std::endl;
     auto status = 0;
@@ -192,7 +198,8 @@ int main (int argc, char** argv)
     {
         juce::ChildProcess child;
 
-        if (! child.start (juce::StringArray { argv[0], "--width", juce::String (width) }))
+        if (! child.start (
+                juce::StringArray { argv[0], "--width", juce::String (width), "--module", module.getFullPathName() }))
             return 1;
 
         std::cout << child.readAllProcessOutput() << std::flush;

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <future>
 #include <limits>
+#include <mutex>
 #include <optional>
 
 /** What every copy of a strip knows without its pixels. */
@@ -248,6 +250,72 @@ std::shared_ptr<Strip> describe (const Cut& cut)
     return strip;
 }
 
+/** Decodes these strips, several at a time, into the cache. */
+void decodeTogether (const std::vector<const Strip*>& wanted)
+{
+    // A strip in the decoder takes up to 80 MB, which more threads would only pile up.
+    const auto threadCount = static_cast<size_t> (std::clamp (juce::SystemStats::getNumCpus(), 1, 4));
+    std::vector<std::optional<Cut>> cuts (wanted.size());
+    std::atomic<size_t> next = 0;
+
+    const auto decodeRemaining = [&]
+    {
+        for (auto i = next++; i < wanted.size(); i = next++)
+            cuts[i] = decode (wanted[i]->png, wanted[i]->pngSize, static_cast<int> (wanted[i]->ink.size()),
+                              wanted[i]->isCompiledIn);
+    };
+
+    std::vector<std::future<void>> threads (std::min (threadCount, wanted.size()));
+
+    for (auto& thread : threads)
+        thread = std::async (std::launch::async, decodeRemaining);
+
+    for (auto& thread : threads)
+        thread.get();
+
+    for (size_t i = 0; i < wanted.size(); ++i)
+        if (cuts[i])
+            if (auto set = decodedSet (*wanted[i], std::move (*cuts[i])))
+                addToCache (std::move (set));
+}
+
+/** Every strip of a PNG described so far, so that a new size decodes at once all that are drawn. */
+class DescribedStrips
+{
+public:
+    static void add (const std::shared_ptr<const Strip>& strip)
+    {
+        const std::scoped_lock held (lock);
+        std::erase_if (all, [] (const auto& known) { return known.expired(); });
+        all.push_back (strip);
+    }
+
+    /** Those drawn at some size whose frames as decoded are not at hand, with `needed` among them. */
+    static std::vector<std::shared_ptr<const Strip>> toDecodeWith (const Strip& needed)
+    {
+        const std::scoped_lock held (lock);
+        std::vector<std::shared_ptr<const Strip>> wanted;
+
+        for (const auto& known : all)
+        {
+            const auto strip = known.lock();
+            const auto isWanted = strip != nullptr && strip->png != nullptr
+                                  && (strip.get() == &needed || *strip->sets > 0)
+                                  && std::ranges::none_of (wanted, [&] (const auto& w) { return w->key == strip->key; })
+                                  && cachedSet (strip->key, std::nullopt).isNull();
+
+            if (isWanted)
+                wanted.push_back (strip);
+        }
+
+        return wanted;
+    }
+
+private:
+    static inline std::mutex lock;
+    static inline std::vector<std::weak_ptr<const Strip>> all;
+};
+
 /** The strip's frames as decoded: its own, those in the cache, or decoded again. */
 juce::Image decodedFrames (const Strip& strip)
 {
@@ -257,9 +325,18 @@ juce::Image decodedFrames (const Strip& strip)
     if (auto cached = cachedSet (strip.key, std::nullopt); cached.isValid())
         return cached;
 
-    auto cut = decode (strip.png, strip.pngSize, static_cast<int> (strip.ink.size()), strip.isCompiledIn);
-    auto set = cut ? decodedSet (strip, std::move (*cut)) : nullptr;
-    return set != nullptr ? addToCache (std::move (set)) : juce::Image();
+    // A window drawn at a new size needs every strip it draws at that size: they are decoded together.
+    const auto others = DescribedStrips::toDecodeWith (strip);
+    std::vector<const Strip*> wanted;
+
+    for (const auto& other : others)
+        wanted.push_back (other.get());
+
+    if (std::ranges::none_of (wanted, [&] (const auto* w) { return w->key == strip.key; }))
+        wanted.push_back (&strip);
+
+    decodeTogether (wanted);
+    return cachedSet (strip.key, std::nullopt);
 }
 
 void makeFrame (FrameSet& set, size_t index)
@@ -505,30 +582,7 @@ void Filmstrip::decodeAhead (const std::vector<const Filmstrip*>& strips)
                                                         && std::ranges::find (wanted, strip) == wanted.end())
             wanted.push_back (strip);
 
-    // A strip in the decoder takes up to 80 MB, which more threads would only pile up.
-    const auto threadCount = static_cast<size_t> (std::clamp (juce::SystemStats::getNumCpus(), 1, 4));
-    std::vector<std::optional<Cut>> cuts (wanted.size());
-    std::atomic<size_t> next = 0;
-
-    const auto decodeRemaining = [&]
-    {
-        for (auto i = next++; i < wanted.size(); i = next++)
-            cuts[i] = decode (wanted[i]->png, wanted[i]->pngSize, static_cast<int> (wanted[i]->ink.size()),
-                              wanted[i]->isCompiledIn);
-    };
-
-    std::vector<std::future<void>> threads (std::min (threadCount, wanted.size()));
-
-    for (auto& thread : threads)
-        thread = std::async (std::launch::async, decodeRemaining);
-
-    for (auto& thread : threads)
-        thread.get();
-
-    for (size_t i = 0; i < wanted.size(); ++i)
-        if (cuts[i])
-            if (auto set = decodedSet (*wanted[i], std::move (*cuts[i])))
-                addToCache (std::move (set));
+    decodeTogether (wanted);
 }
 
 Filmstrip loadFilmstrip (const void* data, int size, int frameCount, bool isCompiledIn)
@@ -551,6 +605,7 @@ Filmstrip loadFilmstrip (const void* data, int size, int frameCount, bool isComp
             for (const auto& frame : set->frames)
                 strip->ink.push_back (frame->getBounds());
 
+            DescribedStrips::add (strip);
             return Filmstrip (std::move (strip));
         }
     }
@@ -566,5 +621,6 @@ Filmstrip loadFilmstrip (const void* data, int size, int frameCount, bool isComp
     strip->isCompiledIn = isCompiledIn;
     strip->key = key;
     addToCache (decodedSet (*strip, std::move (*cut)));
+    DescribedStrips::add (strip);
     return Filmstrip (std::move (strip));
 }

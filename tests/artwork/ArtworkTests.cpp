@@ -305,3 +305,29 @@ TEST (Artwork, TheFrameDecoderRefusesWhatItCannotRead)
 
     EXPECT_EQ (decodePngFrames (whole.data(), whole.size(), 141)->frames.size(), 141u);
 }
+
+// Byte-identical files, such as the two left-hand big knobs, are decoded and held once; different ones never share.
+TEST (Artwork, IdenticalPicturesShareOneStrip)
+{
+    const auto& art = Artwork::embedded();
+    ASSERT_FALSE (art.isEmpty());
+    auto shared = 0;
+
+    for (const auto& one : Artwork::pictures())
+    {
+        for (const auto& other : Artwork::pictures())
+        {
+            if (&one == &other)
+                continue;
+
+            const auto isSame = one.pngSize == other.pngSize
+                                && std::memcmp (one.png, other.png, static_cast<size_t> (one.pngSize)) == 0;
+            EXPECT_EQ ((art.*one.strip).sharesPixelsWith (art.*other.strip), isSame)
+                << one.fileStem << " and " << other.fileStem;
+            shared += isSame ? 1 : 0;
+        }
+    }
+
+    // big1 and big2, big3 and big4, three small knobs, the square needles and both pairs of peak strips.
+    EXPECT_EQ (shared, 2 * (1 + 1 + 3 + 1 + 1 + 1));
+}

@@ -69,4 +69,12 @@ TEST_F (PicturesInMemory, AnOpenWindowKeepsOnlyTheSizeItDraws)
     paint (*editor);
     EXPECT_EQ (Filmstrip::held().decodings, decodings);
     EXPECT_EQ (Filmstrip::held().pixelBytes, kept);
+
+    // A new size needs them as decoded again: every strip the window draws is decoded, once.
+    editor->setSize (1365, 758);
+    paint (*editor);
+    const auto decodedAgain = Filmstrip::held().decodings - decodings;
+    EXPECT_GT (decodedAgain, 0);
+    paint (*editor);
+    EXPECT_EQ (Filmstrip::held().decodings - decodings, decodedAgain);
 }
