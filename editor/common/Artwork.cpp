@@ -1,12 +1,14 @@
 #include "editor/common/Artwork.h"
 
 #include "editor/common/Layout.h"
+#include "editor/common/PngFrames.h"
 #include "editor/common/UntilShutdown.h"
 
 #include <HalvernResources.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <future>
 
 namespace
@@ -60,28 +62,51 @@ std::vector<Artwork::Picture> allPictures()
 
 #undef PICTURE
 
+/** Every picture, decoded once: identical files share one strip and its pixels. */
 Artwork decodeArtwork()
 {
+    const auto& pictures = Artwork::pictures();
+    std::vector<size_t> firstAlike (pictures.size());
+
+    for (size_t i = 0; i < pictures.size(); ++i)
+    {
+        firstAlike[i] = i;
+
+        for (size_t j = 0; j < i && firstAlike[i] == i; ++j)
+            if (pictures[j].pngSize == pictures[i].pngSize && pictures[j].frameCount == pictures[i].frameCount
+                && std::memcmp (pictures[j].png, pictures[i].png, static_cast<size_t> (pictures[i].pngSize)) == 0)
+                firstAlike[i] = j;
+    }
+
     // A strip in the decoder takes up to 80 MB, which more threads would only pile up.
     const auto threadCount = std::clamp (juce::SystemStats::getNumCpus(), 1, 4);
-
-    const auto& pictures = Artwork::pictures();
     std::atomic<size_t> next = 0;
     Artwork artwork;
 
     const auto decodeRemaining = [&]
     {
         for (auto i = next++; i < pictures.size(); i = next++)
-            artwork.*pictures[i].strip = loadFilmstrip (pictures[i].png, pictures[i].pngSize, pictures[i].frameCount);
+            if (firstAlike[i] == i)
+                artwork.*pictures[i].strip =
+                    loadFilmstrip (pictures[i].png, pictures[i].pngSize, pictures[i].frameCount, true);
     };
 
     std::vector<std::future<void>> threads (static_cast<size_t> (threadCount));
 
     for (auto& thread : threads)
-        thread = std::async (decodeRemaining);
+        thread = std::async (std::launch::async, decodeRemaining);
 
     for (auto& thread : threads)
         thread.get();
+
+    for (size_t i = 0; i < pictures.size(); ++i)
+    {
+        artwork.*pictures[i].strip = artwork.*pictures[firstAlike[i]].strip;
+
+        // A copy's bytes were read only to find that they are a copy.
+        if (firstAlike[i] != i)
+            forgetCompiledPng (pictures[i].png, static_cast<size_t> (pictures[i].pngSize));
+    }
 
     return artwork.isEmpty() ? Artwork() : artwork;
 }
@@ -95,5 +120,23 @@ const std::vector<Artwork::Picture>& Artwork::pictures()
 
 const Artwork& Artwork::embedded()
 {
-    return UntilShutdown<Artwork>::get (decodeArtwork);
+    auto isNew = false;
+    const auto& artwork = UntilShutdown<Artwork>::get (
+        [&isNew]
+        {
+            isNew = true;
+            return decodeArtwork();
+        });
+
+    if (! isNew)
+    {
+        std::vector<const Filmstrip*> strips;
+
+        for (const auto& picture : pictures())
+            strips.push_back (&(artwork.*picture.strip));
+
+        Filmstrip::decodeAhead (strips);
+    }
+
+    return artwork;
 }

@@ -41,7 +41,8 @@ struct Artwork
     /** Every picture of the window, the largest first. */
     static const std::vector<Picture>& pictures();
 
-    /** The pictures compiled into the plug-in, or none at all when the background does not decode. The first call
-        decodes them; they are then shared by every window until the framework shuts down. Message thread only. */
+    /** The pictures compiled into the plug-in, or none at all when the background does not decode. Their pixels are
+        shared by every window, and let go a few seconds after the last window that draws them; each call decodes
+        again, several at a time, those that were let go, ready for a window about to open. Message thread only. */
     static const Artwork& embedded();
 };

@@ -8,9 +8,70 @@
 #include <cstring>
 #include <vector>
 
+#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+    #include <sys/mman.h>
+#endif
+
 namespace
 {
 using Bitmap = juce::Image::BitmapData;
+
+#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+/** Pixels in pages of their own, which go back to the system the moment the last image of them goes. */
+class PagedPixels final : public juce::ImagePixelData
+{
+public:
+    PagedPixels (juce::Image::PixelFormat format, int w, int h)
+        : ImagePixelData (format, w, h),
+          pixelStride (format == juce::Image::RGB ? 3 : (format == juce::Image::ARGB ? 4 : 1)),
+          lineStride ((pixelStride * std::max (1, w) + 3) & ~3),
+          bytes (static_cast<size_t> (lineStride) * static_cast<size_t> (std::max (1, h)))
+    {
+        // Anonymous pages come cleared.
+        pages = mmap (nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+
+        if (pages == MAP_FAILED)
+            throw std::bad_alloc();
+    }
+
+    ~PagedPixels() override { munmap (pages, bytes); }
+
+    std::unique_ptr<juce::LowLevelGraphicsContext> createLowLevelContext() override
+    {
+        sendDataChangeMessage();
+        return std::make_unique<juce::LowLevelGraphicsSoftwareRenderer> (juce::Image (this));
+    }
+
+    void initialiseBitmapData (Bitmap& bitmap, int x, int y, Bitmap::ReadWriteMode mode) override
+    {
+        const auto offset =
+            static_cast<size_t> (x * pixelStride) + static_cast<size_t> (y) * static_cast<size_t> (lineStride);
+        bitmap.data = static_cast<juce::uint8*> (pages) + offset;
+        bitmap.size = bytes - offset;
+        bitmap.pixelFormat = pixelFormat;
+        bitmap.lineStride = lineStride;
+        bitmap.pixelStride = pixelStride;
+
+        if (mode != Bitmap::readOnly)
+            sendDataChangeMessage();
+    }
+
+    juce::ImagePixelData::Ptr clone() override
+    {
+        auto* copy = new PagedPixels (pixelFormat, width, height);
+        std::memcpy (copy->pages, pages, bytes);
+        return copy;
+    }
+
+    std::unique_ptr<juce::ImageType> createType() const override { return std::make_unique<juce::SoftwareImageType>(); }
+
+private:
+    const int pixelStride, lineStride;
+    const size_t bytes;
+    void* pages = nullptr;
+};
+
+#endif
 
 constexpr float kernelRadius = 2.0f;
 
@@ -141,6 +202,15 @@ juce::Rectangle<int> visibleBounds (const Bitmap& bitmap)
 }
 } // namespace
 
+juce::Image pagedImage (juce::Image::PixelFormat format, int width, int height)
+{
+#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+    return juce::Image (juce::ImagePixelData::Ptr (new PagedPixels (format, width, height)));
+#else
+    return compat::softwareImage (format, width, height);
+#endif
+}
+
 Sprite Sprite::cutFrom (const juce::Image& image, juce::Rectangle<int> region)
 {
     const Bitmap source (image, region.getX(), region.getY(), region.getWidth(), region.getHeight());
@@ -149,7 +219,7 @@ Sprite Sprite::cutFrom (const juce::Image& image, juce::Rectangle<int> region)
     if (visible.isEmpty())
         return {};
 
-    auto copy = compat::softwareImage (image.getFormat(), visible.getWidth(), visible.getHeight());
+    auto copy = pagedImage (image.getFormat(), visible.getWidth(), visible.getHeight());
     const Bitmap target (copy, Bitmap::writeOnly);
     jassert (source.pixelStride == target.pixelStride);
 
@@ -179,7 +249,7 @@ Sprite Sprite::resampled (const juce::AffineTransform& scaling) const
     for (auto x = xs.getStart(); x < xs.getEnd(); ++x)
         columns.push_back (across.tapsFor (x));
 
-    auto result = compat::softwareImage (pixels.getFormat(), xs.getLength(), ys.getLength());
+    auto result = pagedImage (pixels.getFormat(), xs.getLength(), ys.getLength());
     const Bitmap source (pixels, Bitmap::readOnly);
     const Bitmap target (result, Bitmap::writeOnly);
     const auto mixPixels = pixels.isRGB() ? mixColumns<sizeof (juce::PixelRGB)> : mixColumns<sizeof (juce::PixelARGB)>;

@@ -19,3 +19,8 @@ struct Sprite
         alias. */
     Sprite resampled (const juce::AffineTransform& scaling) const;
 };
+
+/** A cleared image whose pixels have pages of their own, where the system allows, so that they go back to it as soon
+    as the image goes. From the heap, the thousands of frames of a few kilobytes that the window draws would leave it
+    in pieces that the allocator keeps long after the window closed. */
+juce::Image pagedImage (juce::Image::PixelFormat, int width, int height);

@@ -1,9 +1,13 @@
+#include "editor/common/Artwork.h"
 #include "editor/common/Layout.h"
+#include "editor/common/PngFrames.h"
 #include "editor/meters/VuBallistics.h"
 
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <span>
 
@@ -196,4 +200,134 @@ TEST (Artwork, ASineAtTheCalibrationLevelSwingsBothNeedlesOntoZeroVu)
             expectOnMark (background, meter, needle.position);
         }
     }
+}
+
+namespace
+{
+juce::Image decodedByTheFramework (const Artwork::Picture& picture)
+{
+    juce::MemoryInputStream png (picture.png, static_cast<size_t> (picture.pngSize), false);
+    return juce::PNGImageFormat().decodeImage (png);
+}
+
+bool haveTheSamePixels (const Sprite& a, const Sprite& b)
+{
+    if (a.getBounds() != b.getBounds() || a.pixels.getFormat() != b.pixels.getFormat())
+        return false;
+
+    if (a.pixels.isNull())
+        return true;
+
+    const juce::Image::BitmapData one (a.pixels, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData other (b.pixels, juce::Image::BitmapData::readOnly);
+
+    for (int y = 0; y < one.height; ++y)
+        if (std::memcmp (one.getLinePointer (y), other.getLinePointer (y),
+                         static_cast<size_t> (one.width * one.pixelStride))
+            != 0)
+            return false;
+
+    return true;
+}
+} // namespace
+
+// The window's pictures are decoded a frame at a time, never whole; what comes out must be what the framework's
+// decoder gives, cut the same way, for every picture and every frame.
+TEST (Artwork, TheFrameDecoderGivesTheFrameworksPixels)
+{
+    for (const auto& picture : Artwork::pictures())
+    {
+        SCOPED_TRACE (picture.fileStem);
+        const auto ours = decodePngFrames (picture.png, static_cast<size_t> (picture.pngSize), picture.frameCount);
+        const auto theirs = cutFrames (decodedByTheFramework (picture), picture.frameCount);
+        ASSERT_TRUE (ours.has_value());
+        ASSERT_TRUE (theirs.has_value());
+        EXPECT_EQ (ours->frameBounds, theirs->frameBounds);
+        ASSERT_EQ (ours->frames.size(), static_cast<size_t> (picture.frameCount));
+
+        for (size_t i = 0; i < ours->frames.size(); ++i)
+            ASSERT_TRUE (haveTheSamePixels (ours->frames[i], theirs->frames[i])) << "frame " << i;
+    }
+}
+
+TEST (Artwork, TheFrameDecoderRefusesWhatItCannotRead)
+{
+    const auto& knob = *std::ranges::find (Artwork::pictures(), std::string_view ("Q394_knob_sml3"),
+                                           [] (const auto& picture) { return std::string_view (picture.fileStem); });
+    const auto* bytes = static_cast<const juce::uint8*> (static_cast<const void*> (knob.png));
+    const std::vector<juce::uint8> whole (bytes, bytes + knob.pngSize);
+
+    const auto withByte = [&] (size_t at, juce::uint8 value)
+    {
+        auto copy = whole;
+        copy[at] = value;
+        return copy;
+    };
+
+    // The first row's filter byte follows the two bytes of the zlib header in the first IDAT; 9 is no filter.
+    const auto firstImageData = [&]
+    {
+        for (size_t at = 8; at + 8 < whole.size();)
+        {
+            const auto length = (size_t (whole[at]) << 24) | (size_t (whole[at + 1]) << 16)
+                                | (size_t (whole[at + 2]) << 8) | whole[at + 3];
+
+            if (std::memcmp (&whole[at + 4], "IDAT", 4) == 0)
+                return at + 8;
+
+            at += 12 + length;
+        }
+
+        return size_t (0);
+    }();
+
+    struct Case
+    {
+        const char* what;
+        std::vector<juce::uint8> data;
+        int frameCount;
+    };
+
+    const Case cases[] = {
+        { "cut short in its image data",
+          { whole.begin(), whole.begin() + static_cast<std::ptrdiff_t> (whole.size() / 2) },
+          141 },
+        { "cut short in its header", { whole.begin(), whole.begin() + 20 }, 141 },
+        { "no PNG", { 'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e' }, 1 },
+        { "a header claiming a chunk beyond the end", withByte (8, 0x7f), 141 },
+        { "a compressed stream that is not one", withByte (firstImageData, 0xff), 141 },
+        { "a frame count that does not divide the height", whole, 140 },
+        { "no frames", whole, 0 },
+    };
+
+    for (const auto& [what, data, frameCount] : cases)
+        EXPECT_FALSE (decodePngFrames (data.data(), data.size(), frameCount).has_value()) << what;
+
+    EXPECT_EQ (decodePngFrames (whole.data(), whole.size(), 141)->frames.size(), 141u);
+}
+
+// Byte-identical files, such as the two left-hand big knobs, are decoded and held once; different ones never share.
+TEST (Artwork, IdenticalPicturesShareOneStrip)
+{
+    const auto& art = Artwork::embedded();
+    ASSERT_FALSE (art.isEmpty());
+    auto shared = 0;
+
+    for (const auto& one : Artwork::pictures())
+    {
+        for (const auto& other : Artwork::pictures())
+        {
+            if (&one == &other)
+                continue;
+
+            const auto isSame = one.pngSize == other.pngSize
+                                && std::memcmp (one.png, other.png, static_cast<size_t> (one.pngSize)) == 0;
+            EXPECT_EQ ((art.*one.strip).sharesPixelsWith (art.*other.strip), isSame)
+                << one.fileStem << " and " << other.fileStem;
+            shared += isSame ? 1 : 0;
+        }
+    }
+
+    // big1 and big2, big3 and big4, three small knobs, the square needles and both pairs of peak strips.
+    EXPECT_EQ (shared, 2 * (1 + 1 + 3 + 1 + 1 + 1));
 }

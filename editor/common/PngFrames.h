@@ -1,0 +1,27 @@
+#pragma once
+
+#include "editor/common/Sprite.h"
+
+#include <optional>
+#include <vector>
+
+/** A vertical strip cut into its equal frames, each cut to its ink. */
+struct PngFrames
+{
+    juce::Rectangle<int> frameBounds;
+    std::vector<Sprite> frames;
+};
+
+/** Cuts `image` from top to bottom. None when it is null or its height is no multiple of `frameCount`. */
+std::optional<PngFrames> cutFrames (const juce::Image& image, int frameCount);
+
+/** Decodes a PNG of 8-bit RGB or RGBA without interlacing from top to bottom, and cuts each frame as soon as its rows
+    are in, so that the whole strip is never held at once. The pixels are those that the framework's own decoder
+    gives. None for any other kind of PNG, which is the framework's to decode, for data that does not decode, and
+    when the height is no multiple of `frameCount`. Safe on any thread. */
+std::optional<PngFrames> decodePngFrames (const void* data, size_t size, int frameCount);
+
+/** Tells the system that the pages of PNG bytes compiled into the plug-in need not stay in memory now that they are
+    decoded; they are read in again from the module's file if they are decoded again. Nothing where the system has
+    no such hint. */
+void forgetCompiledPng (const void* data, size_t size);
