@@ -8,14 +8,17 @@
 #include <deque>
 #include <iostream>
 
-// What the window costs: CPU while it shows the scope's three views with audio playing, while the transport delivers
-// silence or nothing, how fast it reopens, what a second window adds, and whether 100 openings leak or slow down.
-// Times are CPU seconds from getrusage over a wall interval; the audio thread's own time is taken out.
+// What the window costs: CPU while it shows each of the scope's three views at 910 and at 1820 wide with music
+// playing, beside an empty window of the same size; while the transport delivers silence or nothing; how fast it
+// reopens, what a second window adds, and whether 100 openings leak or slow down. Times are CPU seconds from getrusage
+// over a wall interval; the audio thread's own time is taken out. A window 1820 wide needs a display at least 2023
+// pixels wide (the window keeps to 90 % of it): Xvfb -screen 0 2560x1600x24, with openbox.
 
 namespace
 {
 constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 512;
+// As a host with a 20 ms buffer delivers it.
+constexpr int blockSize = 960;
 constexpr int measureMs = 6000;
 constexpr int settleMs = 1500;
 
@@ -34,13 +37,49 @@ double residentMegabytes()
     return (double) pages * (double) getpagesize() / (1024.0 * 1024.0);
 }
 
-/** Plays a sine, silence or nothing in real time, as a host's audio thread would, and keeps its own CPU time. */
+/** What a mix sends through a bus: a bass line under both channels, a different tone on each side and noise that the
+    two do not share, all under a slow swell. A sine would keep the needles still and the scope's line short. */
+class Music
+{
+public:
+    void fill (juce::AudioBuffer<float>& audio)
+    {
+        constexpr auto twoPi = juce::MathConstants<double>::twoPi;
+
+        for (int i = 0; i < audio.getNumSamples(); ++i, ++position)
+        {
+            const auto t = (double) position / sampleRate;
+            const auto swell = 0.55 + 0.45 * std::sin (twoPi * 0.2 * t);
+            const auto bassNote = std::fmod (t, 2.0) < 1.0 ? 61.0 : 91.5;
+            const auto bass = 0.35 * std::sin (twoPi * bassNote * t);
+            const double tones[2] { 0.15 * std::sin (twoPi * 440.0 * t), 0.15 * std::sin (twoPi * 587.3 * t) };
+
+            for (int c = 0; c < 2; ++c)
+            {
+                const auto noise = 0.08 * (2.0 * noiseSources[c].nextDouble() - 1.0);
+                audio.setSample (c, i, (float) (swell * (bass + tones[c] + noise)));
+            }
+        }
+    }
+
+    void fillWithSilence (juce::AudioBuffer<float>& audio)
+    {
+        audio.clear();
+        position += audio.getNumSamples();
+    }
+
+private:
+    juce::int64 position = 0;
+    juce::Random noiseSources[2] { juce::Random (1), juce::Random (2) };
+};
+
+/** Plays music, silence or nothing in real time, as a host's audio thread would, and keeps its own CPU time. */
 class AudioFeeder final : public juce::Thread
 {
 public:
     enum class Feed
     {
-        sine,
+        music,
         silence,
         nothing
     };
@@ -48,7 +87,7 @@ public:
     explicit AudioFeeder (PluginProcessor& p) : juce::Thread ("audio"), processor (p) { startThread(); }
     ~AudioFeeder() override { stopThread (1000); }
 
-    std::atomic<Feed> feed { Feed::sine };
+    std::atomic<Feed> feed { Feed::music };
     std::atomic<double> cpu { 0.0 };
 
 private:
@@ -56,8 +95,8 @@ private:
     {
         juce::AudioBuffer<float> audio (2, blockSize);
         juce::MidiBuffer midi;
+        Music music;
         auto next = juce::Time::getMillisecondCounterHiRes();
-        juce::int64 position = 0;
 
         while (! threadShouldExit())
         {
@@ -65,17 +104,11 @@ private:
 
             if (feed != Feed::nothing)
             {
-                for (int c = 0; c < 2; ++c)
-                    for (int i = 0; i < blockSize; ++i)
-                        audio.setSample (c, i,
-                                         feed == Feed::sine
-                                             ? 0.3f
-                                                   * (float) std::sin (2.0 * juce::MathConstants<double>::pi
-                                                                       * (c == 0 ? 220.0 : 331.0)
-                                                                       * (double) (position + i) / sampleRate)
-                                             : 0.0f);
+                if (feed == Feed::music)
+                    music.fill (audio);
+                else
+                    music.fillWithSilence (audio);
 
-                position += blockSize;
                 processor.processBlock (audio, midi);
             }
 
@@ -179,7 +212,7 @@ struct Meter
 };
 } // namespace
 
-int main (int argc, char**)
+int main (int argc, char** argv)
 {
     const juce::ScopedJuceInitialiser_GUI framework;
 
@@ -206,74 +239,105 @@ int main (int argc, char**)
     // The processor's own timer and the framework's timer thread run without a window too.
     double baseline[2] = {};
 
-    for (const auto feed : { AudioFeeder::Feed::sine, AudioFeeder::Feed::nothing })
+    for (const auto feed : { AudioFeeder::Feed::music, AudioFeeder::Feed::nothing })
     {
-        const auto index = feed == AudioFeeder::Feed::sine ? 0 : 1;
+        const auto index = feed == AudioFeeder::Feed::music ? 0 : 1;
         script.then (1, [&, feed] { feeder.feed = feed; });
         script.then (settleMs, [&] { meter.start(); });
         script.then (measureMs,
                      [&, index]
                      {
                          baseline[index] = meter.share();
-                         meter.report (index == 0 ? "no window, audio playing" : "no window, no audio");
+                         meter.report (index == 0 ? "no window, music playing" : "no window, no audio");
                      });
     }
 
-    // What any window of the framework costs at rest: its peer repaints on a timer at the display's rate.
-    auto emptyWindow = std::make_unique<juce::Component>();
+    // What any window of the framework costs: its peer repaints on a timer at the display's rate.
+    std::unique_ptr<juce::Component> emptyWindow;
     double emptyWindowShare = 0;
-    script.then (1,
-                 [&]
-                 {
-                     emptyWindow->setSize (910, 505);
-                     emptyWindow->addToDesktop (0);
-                     emptyWindow->setVisible (true);
-                 });
-    script.then (settleMs, [&] { meter.start(); });
-    script.then (measureMs,
-                 [&]
-                 {
-                     emptyWindowShare = meter.share();
-                     meter.report ("an empty window, no audio", baseline[1]);
-                     emptyWindow.reset();
-                 });
-
-    script.then (1,
-                 [&]
-                 {
-                     feeder.feed = AudioFeeder::Feed::sine;
-                     rssBefore = residentMegabytes();
-                     window = std::make_unique<OpenWindow> (processor);
-                     std::cout << "first opening, pictures decoded  " << juce::String (window->openMs, 1) << " ms, +"
-                               << juce::String (residentMegabytes() - rssBefore, 1) << " MB" << std::endl;
-                 });
-
-    if (argc > 1)
+    const auto measureEmptyWindow = [&] (int width, AudioFeeder::Feed feed, const char* what)
     {
-        // Only the window at rest, long enough for a profiler.
-        script.then (1, [&] { feeder.feed = AudioFeeder::Feed::nothing; });
+        script.then (1,
+                     [&, width, feed]
+                     {
+                         feeder.feed = feed;
+                         emptyWindow = std::make_unique<juce::Component>();
+                         emptyWindow->setSize (width, width * 505 / 910);
+                         emptyWindow->addToDesktop (0);
+                         emptyWindow->setVisible (true);
+                     });
+        script.then (settleMs, [&] { meter.start(); });
+        script.then (measureMs,
+                     [&, what, index = feed == AudioFeeder::Feed::music ? 0 : 1]
+                     {
+                         emptyWindowShare = meter.share();
+                         meter.report (what, baseline[index]);
+                         emptyWindow.reset();
+                     });
+    };
+
+    const auto openWindow = [&] (int width)
+    {
+        script.then (1,
+                     [&, width]
+                     {
+                         feeder.feed = AudioFeeder::Feed::music;
+                         processor.storeWindowWidth (width); // as a project saved with that size reopens
+                         rssBefore = residentMegabytes();
+                         window = std::make_unique<OpenWindow> (processor);
+                         std::cout << "opening " << window->editor->getWidth() << " wide"
+                                   << juce::String (window->openMs, 1).paddedLeft (' ', 20) << " ms, +"
+                                   << juce::String (residentMegabytes() - rssBefore, 1) << " MB" << std::endl;
+                     });
+    };
+
+    constexpr std::pair<int, const char*> views[] { { 0, "dots" }, { 2, "line" }, { 1, "transfer" } };
+
+    if (argc > 2)
+    {
+        // One view at one size with music playing, long enough for a profiler: window_bench <view> <width>
+        const auto view = juce::String (argv[1]).getIntValue();
+        const auto width = juce::String (argv[2]).getIntValue();
+        processor.scopeView = view;
+        openWindow (width);
         script.then (settleMs, [&] { meter.start(); });
         script.then (20000,
                      [&]
                      {
-                         meter.report ("no audio delivered, dots");
+                         meter.report ("music playing", baseline[0]);
                          window.reset();
                      });
         script.run();
         return 0;
     }
 
-    for (const auto& [view, name] : { std::pair { 0, "dots" }, std::pair { 2, "line" }, std::pair { 1, "transfer" } })
+    // Each view against an empty window of the same size, with the same music playing, in this one run.
+    for (const auto width : { 910, 1820 })
     {
-        script.then (settleMs,
-                     [&, view = view]
-                     {
-                         processor.scopeView = view;
-                         meter.start();
-                     });
-        script.then (measureMs,
-                     [&, name = name] { meter.report (juce::String ("audio playing, ") + name, baseline[0]); });
+        measureEmptyWindow (width, AudioFeeder::Feed::music,
+                            width == 910 ? "an empty window 910 wide, music" : "an empty window 1820 wide, music");
+        openWindow (width);
+
+        for (const auto& [view, name] : views)
+        {
+            script.then (settleMs,
+                         [&, view = view]
+                         {
+                             processor.scopeView = view;
+                             meter.start();
+                         });
+            script.then (measureMs,
+                         [&, name = name, width] {
+                             meter.report (juce::String ("music playing, ") + name + ", " + juce::String (width),
+                                           emptyWindowShare);
+                         });
+        }
+
+        script.then (1, [&] { window.reset(); });
     }
+
+    measureEmptyWindow (910, AudioFeeder::Feed::nothing, "an empty window 910 wide, no audio");
+    openWindow (910);
 
     script.then (1,
                  [&]
@@ -295,7 +359,7 @@ int main (int argc, char**)
     script.then (100,
                  [&]
                  {
-                     feeder.feed = AudioFeeder::Feed::sine;
+                     feeder.feed = AudioFeeder::Feed::music;
                      double total = 0, longest = 0;
                      constexpr int reopenings = 10;
 

@@ -102,11 +102,42 @@ void Goniometer::showPlot()
         && std::abs (now.gain / plotted.gain - 1.0f) < invisibleMove)
         return;
 
+    // Not on screen, or with nothing drawn yet, the next paint makes the picture.
+    if (getPeer() == nullptr || ! isVisible() || ! renderedPlot)
+    {
+        plotted = now;
+        renderedPlot.reset();
+        const auto size = 2.0f * (plotRadius() + glowMargin);
+        repaintDesignArea (*this, designWidth(),
+                           juce::Rectangle<float> (size, size).withCentre (scopeGeometry().centre));
+        return;
+    }
+
+    // The new picture is made now, so that only what it or the one before it covers is painted again: where the
+    // trace has no ink, nothing changes. One rectangle, since every one costs the painting a clip and the window
+    // system a copy.
+    auto changed = shownInk();
     plotted = now;
     renderedPlot.reset();
+    renderTrace (plotFor (displayScale));
+    changed = changed.getUnion (shownInk());
 
-    const auto size = 2.0f * (plotRadius() + glowMargin);
-    repaintDesignArea (*this, designWidth(), juce::Rectangle<float> (size, size).withCentre (scopeGeometry().centre));
+    if (! changed.isEmpty())
+        repaint (changed);
+}
+
+juce::Rectangle<int> Goniometer::shownInk() const
+{
+    auto ink = trace->getInk().isEmpty()
+                   ? juce::Rectangle<int>()
+                   : (trace->getInk().toFloat() / displayScale).getSmallestIntegerContainer().expanded (1);
+
+    if (isXyView())
+        for (const auto& bar : midSideBars())
+            ink = ink.isEmpty() ? bar.getSmallestIntegerContainer().expanded (1)
+                                : ink.getUnion (bar.getSmallestIntegerContainer().expanded (1));
+
+    return ink.getIntersection (getLocalBounds());
 }
 
 void Goniometer::showCorrelation()
@@ -199,38 +230,50 @@ void Goniometer::paintDrawnFace (juce::Graphics& g) const
         drawnScope::drawCorrelation (g, drawnCorrelation);
 }
 
-void Goniometer::paintTrace (juce::Graphics& g)
+ScopePlot Goniometer::plotFor (float pixelsPerPoint) const
 {
     constexpr int smallestImage = 4;
-    const auto displayScale = g.getInternalContext().getPhysicalPixelScaleFactor();
     const auto inPixels = [&] (int length)
-    { return std::max (smallestImage, roundHalfEven (static_cast<float> (length) * displayScale)); };
-    const auto pixelsPerDesignUnit = displayScale * designScale (*this, designWidth());
+    { return std::max (smallestImage, roundHalfEven (static_cast<float> (length) * pixelsPerPoint)); };
+    const auto pixelsPerDesignUnit = pixelsPerPoint * designScale (*this, designWidth());
 
-    const ScopePlot plot { .imageWidth = inPixels (getWidth()),
-                           .imageHeight = inPixels (getHeight()),
-                           .centre = scopeGeometry().centre * pixelsPerDesignUnit,
-                           .radius = plotRadius() * pixelsPerDesignUnit,
-                           .gain = plotted.gain,
-                           .pixelsPerDesignUnit = pixelsPerDesignUnit,
-                           .midSide = isXyView() };
+    return { .imageWidth = inPixels (getWidth()),
+             .imageHeight = inPixels (getHeight()),
+             .centre = scopeGeometry().centre * pixelsPerDesignUnit,
+             .radius = plotRadius() * pixelsPerDesignUnit,
+             .gain = plotted.gain,
+             .pixelsPerDesignUnit = pixelsPerDesignUnit,
+             .midSide = isXyView() };
+}
 
+void Goniometer::renderTrace (const ScopePlot& plot)
+{
     if (std::exchange (renderedPlot, plot) != plot)
         trace->renderImage (analysis, plot);
+}
 
+void Goniometer::paintTrace (juce::Graphics& g)
+{
+    displayScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    renderTrace (plotFor (displayScale));
     trace->draw (g, displayScale);
 }
 
-void Goniometer::paintMidSideBars (juce::Graphics& g) const
+std::array<juce::Rectangle<float>, 2> Goniometer::midSideBars() const
 {
     constexpr float thickness = 2.2f, lengthPerRms = 1.6f;
     const auto scale = designScale (*this, designWidth());
     const auto length = [this] (float rms)
     { return 2.0f * plotRadius() * std::min (rms * plotted.gain * lengthPerRms, 1.0f); };
 
+    return { juce::Rectangle (thickness, length (plotted.midRms)).withCentre (scopeGeometry().centre) * scale,
+             juce::Rectangle (length (plotted.sideRms), thickness).withCentre (scopeGeometry().centre) * scale };
+}
+
+void Goniometer::paintMidSideBars (juce::Graphics& g) const
+{
     g.setColour (juce::Colour (0x59b9f7cf));
 
-    for (const auto& bar : { juce::Rectangle (thickness, length (plotted.midRms)),
-                             juce::Rectangle (length (plotted.sideRms), thickness) })
-        g.fillRect (bar.withCentre (scopeGeometry().centre) * scale);
+    for (const auto& bar : midSideBars())
+        g.fillRect (bar);
 }

@@ -59,8 +59,12 @@ private:
     void viewChanged();
     void showPlot();
     void showCorrelation();
+    ScopePlot plotFor (float displayScale) const;
+    void renderTrace (const ScopePlot&);
+    juce::Rectangle<int> shownInk() const;
     void paintTrace (juce::Graphics&);
     void paintDrawnFace (juce::Graphics&) const;
+    std::array<juce::Rectangle<float>, 2> midSideBars() const;
     void paintMidSideBars (juce::Graphics&) const;
 
     ScopeAnalysis::SnapshotGetter snapshotGetter;
@@ -74,5 +78,8 @@ private:
 
     /** What the trace's image was rendered for; empty when it is out of date. */
     std::optional<ScopePlot> renderedPlot;
+
+    /** Screen pixels per pixel of the window, as the last paint found it. */
+    float displayScale = 1.0f;
     MovingPicture correlationPicture;
 };

@@ -1,5 +1,7 @@
 #include "editor/meters/ScopeTrace.h"
 
+#include <cstring>
+
 namespace
 {
 using Point = juce::Point<float>;
@@ -14,6 +16,9 @@ constexpr float coreWeight = 10.0f;
 /** The tone table spans the exposures from 0 to this. */
 constexpr float fullExposure = 8.0f;
 constexpr int lastTone = 1023;
+
+/** A segment's steps go into the light in this many interleaved passes. */
+constexpr int lightPhases = 4;
 
 int blurRadiusFor (const ScopePlot& plot)
 {
@@ -32,7 +37,18 @@ public:
     {
     }
 
-    Point at (float u) const { return start + (linear + (square + cube * u) * u) * u; }
+    static constexpr int stepsAtOnce = 4;
+
+    /** The points at `stepsAtOnce` steps from `first` on, each `stride` along the curve. */
+    void at (int first, float stride, float* across, float* down) const
+    {
+        using Floats = float __attribute__ ((vector_size (stepsAtOnce * sizeof (float))));
+        const auto u = (Floats { 0.0f, 1.0f, 2.0f, 3.0f } + static_cast<float> (first)) * stride;
+        const Floats x = start.x + (linear.x + (square.x + cube.x * u) * u) * u;
+        const Floats y = start.y + (linear.y + (square.y + cube.y * u) * u) * u;
+        std::memcpy (across, &x, sizeof (x));
+        std::memcpy (down, &y, sizeof (y));
+    }
 
 private:
     Point start, linear, square, cube;
@@ -67,7 +83,9 @@ private:
 
         const auto mostSteps = 2 * static_cast<int> (std::ceil (plot.radius)) + 2;
         const auto lastX = static_cast<float> (plot.imageWidth - 1), lastY = static_cast<float> (plot.imageHeight - 1);
-        Point topLeft { lastX, lastY }, bottomRight { -1.0f, -1.0f };
+        juce::Point<int> topLeft { plot.imageWidth, plot.imageHeight }, bottomRight { -1, -1 };
+        stepsAcross.resize (static_cast<size_t> (mostSteps + Segment::stepsAtOnce));
+        stepsDown.resize (stepsAcross.size());
 
         for (auto order = analysis.firstValid() + 1; order < ScopeAnalysis::numPoints - 2; ++order)
         {
@@ -77,23 +95,32 @@ private:
             const auto stride = 1.0f / static_cast<float> (steps);
             const auto amount = brightnessOf (order) * plot.radius / referenceRadius * stride;
 
-            for (auto step = 0; step < steps; ++step)
+            // The curve's points first, several at once; then their light.
+            for (auto step = 0; step < steps; step += Segment::stepsAtOnce)
+                segment.at (step, stride, stepsAcross.data() + step, stepsDown.data() + step);
+
+            // Taken in this order, one step after another lights pixels apart from those of the step before, and
+            // need not wait for its light to be stored.
+            for (auto phase = 0; phase < lightPhases; ++phase)
             {
-                const auto spot = keptInside (plot, segment.at (static_cast<float> (step) * stride));
+                for (auto step = static_cast<size_t> (phase); step < static_cast<size_t> (steps); step += lightPhases)
+                {
+                    const auto spot = keptInside (plot, { stepsAcross[step], stepsDown[step] });
 
-                if (spot.x < 0.0f || spot.y < 0.0f || spot.x >= lastX || spot.y >= lastY)
-                    continue;
+                    if (spot.x < 0.0f || spot.y < 0.0f || spot.x >= lastX || spot.y >= lastY)
+                        continue;
 
-                addLight (plot, spot, amount);
-                topLeft = { std::min (topLeft.x, spot.x), std::min (topLeft.y, spot.y) };
-                bottomRight = { std::max (bottomRight.x, spot.x), std::max (bottomRight.y, spot.y) };
+                    const auto cell = addLight (plot, spot, amount);
+                    topLeft = { std::min (topLeft.x, cell.x), std::min (topLeft.y, cell.y) };
+                    bottomRight = { std::max (bottomRight.x, cell.x), std::max (bottomRight.y, cell.y) };
+                }
             }
         }
 
-        if (bottomRight.x < 0.0f)
+        if (bottomRight.x < 0)
             return {};
 
-        return juce::Rectangle (topLeft.toInt(), bottomRight.toInt().translated (2, 2)).expanded (blurRadiusFor (plot));
+        return juce::Rectangle (topLeft, bottomRight.translated (2, 2)).expanded (blurRadiusFor (plot));
     }
 
     /** The curve can swing wide of the points that it joins. */
@@ -107,8 +134,8 @@ private:
         return plot.centre + (spot - plot.centre) * (plot.radius / std::sqrt (squaredDistance));
     }
 
-    /** Shares `amount` among the four pixels around `spot`. */
-    void addLight (const ScopePlot& plot, Point spot, float amount)
+    /** Shares `amount` among the four pixels around `spot`, and returns the first of them. */
+    juce::Point<int> addLight (const ScopePlot& plot, Point spot, float amount)
     {
         const auto x = static_cast<int> (spot.x), y = static_cast<int> (spot.y);
         const auto rightShare = spot.x - static_cast<float> (x);
@@ -120,6 +147,7 @@ private:
         pixel[1] += upper * rightShare;
         pixel[plot.imageWidth] += lower * (1.0f - rightShare);
         pixel[plot.imageWidth + 1] += lower * rightShare;
+        return { x, y };
     }
 
     /** The halo is a box blur made of running sums, down and then across, so its cost is the same for any radius.
@@ -166,6 +194,9 @@ private:
     std::array<Point, ScopeAnalysis::numPoints> points;
     std::array<juce::PixelARGB, lastTone + 1> tones;
     std::vector<float> columnSums;
+
+    /** Where the steps of one segment lie. */
+    std::vector<float> stepsAcross, stepsDown;
 };
 } // namespace
 

@@ -27,6 +27,44 @@ void ScopeTrace::renderImage (const ScopeAnalysis& analysis, const ScopePlot& pl
 
     if (! lit.isEmpty())
         develop (juce::Image::BitmapData (image, juce::Image::BitmapData::readWrite), lit, plot);
+
+    findInk();
+}
+
+void ScopeTrace::findInk()
+{
+    ink = {};
+
+    if (lit.isEmpty())
+        return;
+
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    const auto isClear = [&] (int x, int y)
+    { return reinterpret_cast<const juce::PixelARGB*> (pixels.getPixelPointer (x, y))->getAlpha() == 0; };
+    auto left = lit.getRight(), right = lit.getX(), top = lit.getBottom(), bottom = lit.getY();
+
+    for (auto y = lit.getY(); y < lit.getBottom(); ++y)
+    {
+        auto x = lit.getX();
+
+        while (x < lit.getRight() && isClear (x, y))
+            ++x;
+
+        if (x == lit.getRight())
+            continue;
+
+        left = std::min (left, x);
+        top = std::min (top, y);
+        bottom = y + 1;
+
+        for (x = lit.getRight(); x > right && isClear (x - 1, y);)
+            --x;
+
+        right = std::max (right, x);
+    }
+
+    if (left < right)
+        ink = juce::Rectangle<int>::leftTopRightBottom (left, top, right, bottom);
 }
 
 void ScopeTrace::draw (juce::Graphics& g, float pixelsPerUnit) const

@@ -35,6 +35,10 @@ public:
     /** Pixel for pixel, at the origin of a context that has `pixelsPerUnit` screen pixels to its unit. */
     void draw (juce::Graphics&, float pixelsPerUnit) const;
 
+    /** Where the picture is not clear, in its own pixels: a new picture changes nothing on screen outside its own ink
+        and that of the picture before it. */
+    juce::Rectangle<int> getInk() const { return ink; }
+
 protected:
     static constexpr juce::uint32 colour = 0xff6fe89a;
 
@@ -57,8 +61,11 @@ protected:
 private:
     juce::Image image;
 
+    void findInk();
+
     /** Outside this, the image is never drawn and `light` is zero. */
     juce::Rectangle<int> lit;
+    juce::Rectangle<int> ink;
 };
 
 /** Each point a small square, the newest with a halo. Quick jumps draw faint. */

@@ -6,6 +6,7 @@
 #include "editor/meters/SagMeter.h"
 #include "editor/meters/VuBridge.h"
 #include "tests/common/Robot.h"
+#include "tests/meters/PlainScope.h"
 
 namespace
 {
@@ -29,85 +30,94 @@ int differingPixels (const juce::Image& screen, const juce::Image& painted)
 }
 } // namespace
 
-// The meters repaint only what moved. Whatever they leave out must be what a whole repaint would draw there.
+// The meters repaint only what moved, and the scope only where its picture has ink now or had it a frame ago.
+// Whatever they leave out must be what a whole repaint would draw there, in each of the scope's views, with music.
 TEST (MeterRepaints, LeaveNoStalePixelsBehind)
 {
     const auto& art = Artwork::embedded();
     ASSERT_FALSE (art.isEmpty());
 
-    auto level = 0.0f, modulation = 0.0f, sag = 0.0f, phase = 0.0f;
-    auto lampFlag = false;
-
-    const auto snapshot = [&] (float* values)
+    for (const auto view : { "dots", "line", "transfer" })
     {
-        for (int i = 0; i < ScopeAnalysis::numPoints; ++i)
+        auto level = 0.0f, modulation = 0.0f, sag = 0.0f;
+        std::int64_t musicAt = 0;
+        auto lampFlag = false;
+
+        VuBridge bridge ({ .inputLevel = [&] { return level; },
+                           .outputLevel = [&] { return 0.7f * level; },
+                           .getCalibration = [] { return -18.0f; },
+                           .setCalibration = {},
+                           .inputPeak = [&] { return 1.5f * level; },
+                           .outputPeak = [&] { return level; },
+                           .rail = [] { return -6.0f; } });
+        ModulationMeter modulationMeter ([&] { return modulation; });
+        SagMeter sagMeter ([&] { return sag; });
+        LimitLamps lamps ({ .lamps = { [&] { return lampFlag; }, {}, [&] { return ! lampFlag; }, {} },
+                            .getThreshold = {},
+                            .setThreshold = {} });
+        // The music swings from side to side, so the trace leaves places that it lit a frame ago.
+        const auto swingingMusic = [&] (float* values)
         {
-            const auto t = phase + 0.03f * static_cast<float> (i);
-            values[2 * i] = level * std::sin (t);
-            values[2 * i + 1] = level * std::sin (1.3f * t);
+            const auto oldest = plainScope::music (musicAt) (values);
+            const auto pan = 0.9f * std::sin (0.002f * static_cast<float> (musicAt));
+
+            for (int i = 0; i < ScopeAnalysis::numPoints; ++i)
+            {
+                values[2 * i] *= 1.0f + pan;
+                values[2 * i + 1] *= 1.0f - pan;
+            }
+
+            return oldest;
+        };
+        Goniometer scope (swingingMusic);
+
+        bridge.loadImages (art);
+        modulationMeter.setFilmstrip (art.squareNeedle2, layout::dial::modulationPercent);
+        sagMeter.setFilmstrip (art.squareNeedle1, layout::dial::plateKilovolts);
+        lamps.setFilmstrips (art.redLamp, art.thresholdWheel);
+        scope.setCorrelationFilmstrip (art.correlationMeter);
+        scope.setMode (std::string (view) == "line");
+        scope.setTransfer (std::string (view) == "transfer");
+
+        Backdrop window;
+        window.setSize (layout::designWidth, layout::designHeight);
+        const auto place = [&] (juce::Component& meter, layout::Box box)
+        {
+            window.addAndMakeVisible (meter);
+            meter.setBounds (scaledBounds (box, window.getLocalBounds()));
+        };
+
+        place (bridge, layout::window.vuMeter);
+        place (modulationMeter, layout::window.modulationDial);
+        place (sagMeter, layout::window.sagGauge);
+        place (lamps, layout::window.limitLamps);
+        place (scope, layout::window.goniometer);
+
+        test::Robot robot;
+        robot.show (window);
+        robot.look (window); // the first whole paint
+
+        for (int tick = 0; tick < 45; ++tick)
+        {
+            const auto swing = std::sin (0.4f * static_cast<float> (tick));
+            level = 0.25f * (1.0f + swing);
+            modulation = 0.6f + 0.5f * swing;
+            sag = 0.03f * (1.0f - swing);
+            musicAt += 200; // a tick's worth of points
+            lampFlag = tick % 4 == 0;
+
+            bridge.tick();
+            modulationMeter.update();
+            sagMeter.update();
+            lamps.update();
+            scope.analyse();
+            test::advanceClock (33);
+
+            robot.look (window); // which paints what was asked for, and only that
         }
 
-        return 0;
-    };
-
-    VuBridge bridge ({ .inputLevel = [&] { return level; },
-                       .outputLevel = [&] { return 0.7f * level; },
-                       .getCalibration = [] { return -18.0f; },
-                       .setCalibration = {},
-                       .inputPeak = [&] { return 1.5f * level; },
-                       .outputPeak = [&] { return level; },
-                       .rail = [] { return -6.0f; } });
-    ModulationMeter modulationMeter ([&] { return modulation; });
-    SagMeter sagMeter ([&] { return sag; });
-    LimitLamps lamps ({ .lamps = { [&] { return lampFlag; }, {}, [&] { return ! lampFlag; }, {} },
-                        .getThreshold = {},
-                        .setThreshold = {} });
-    Goniometer scope (snapshot);
-
-    bridge.loadImages (art);
-    modulationMeter.setFilmstrip (art.squareNeedle2, layout::dial::modulationPercent);
-    sagMeter.setFilmstrip (art.squareNeedle1, layout::dial::plateKilovolts);
-    lamps.setFilmstrips (art.redLamp, art.thresholdWheel);
-    scope.setCorrelationFilmstrip (art.correlationMeter);
-
-    Backdrop window;
-    window.setSize (layout::designWidth, layout::designHeight);
-    const auto place = [&] (juce::Component& meter, layout::Box box)
-    {
-        window.addAndMakeVisible (meter);
-        meter.setBounds (scaledBounds (box, window.getLocalBounds()));
-    };
-
-    place (bridge, layout::window.vuMeter);
-    place (modulationMeter, layout::window.modulationDial);
-    place (sagMeter, layout::window.sagGauge);
-    place (lamps, layout::window.limitLamps);
-    place (scope, layout::window.goniometer);
-
-    test::Robot robot;
-    robot.show (window);
-    robot.look (window); // the first whole paint
-
-    for (int tick = 0; tick < 45; ++tick)
-    {
-        const auto swing = std::sin (0.4f * static_cast<float> (tick));
-        level = 0.25f * (1.0f + swing);
-        modulation = 0.6f + 0.5f * swing;
-        sag = 0.03f * (1.0f - swing);
-        phase += 0.7f;
-        lampFlag = tick % 4 == 0;
-
-        bridge.tick();
-        modulationMeter.update();
-        sagMeter.update();
-        lamps.update();
-        scope.analyse();
-        test::advanceClock (33);
-
-        robot.look (window); // which paints what was asked for, and only that
+        const auto onScreen = robot.look (window);
+        const auto repainted = window.createComponentSnapshot (window.getLocalBounds(), true, 1.0f);
+        EXPECT_EQ (differingPixels (onScreen, repainted), 0) << view;
     }
-
-    const auto onScreen = robot.look (window);
-    const auto repainted = window.createComponentSnapshot (window.getLocalBounds(), true, 1.0f);
-    EXPECT_EQ (differingPixels (onScreen, repainted), 0);
 }

@@ -1,0 +1,72 @@
+// What a frame of the scope's line costs to render with music playing, at 910 and at 1820 wide, next to the plain
+// description of the line kept with the tests, measured in the same run.
+
+#include "editor/common/Layout.h"
+#include "editor/meters/ScopeTrace.h"
+#include "tests/meters/PlainScope.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+ScopePlot plotAt (int windowWidth, float gain)
+{
+    const auto scale = static_cast<float> (windowWidth) / layout::designWidth / 2.0f;
+    return { .imageWidth = juce::roundToInt (layout::window.goniometer.w * scale),
+             .imageHeight = juce::roundToInt (layout::window.goniometer.h * scale),
+             .centre = juce::Point (layout::scope::centreX, layout::scope::centreY) * scale,
+             .radius = 0.94f * layout::scope::radius * scale,
+             .gain = gain,
+             .pixelsPerDesignUnit = scale,
+             .midSide = true };
+}
+
+/** Thirty ticks of music, one second, as the window's tick sees them. */
+std::vector<ScopeAnalysis> oneSecondOfMusic()
+{
+    std::vector<ScopeAnalysis> frames;
+    ScopeAnalysis analysis;
+
+    for (int tick = 0; tick < 30; ++tick)
+    {
+        analysis.update (plainScope::music (200 * tick), ScopeAnalysis::numPoints);
+        frames.push_back (analysis);
+    }
+
+    return frames;
+}
+
+void trace (benchmark::State& state, bool plain)
+{
+    const auto frames = oneSecondOfMusic();
+    const auto width = static_cast<int> (state.range (0));
+    const auto line = makeLineTrace();
+    size_t frame = 0;
+
+    for (auto _ : state)
+    {
+        const auto& analysis = frames[frame++ % frames.size()];
+        const auto plot = plotAt (width, analysis.getGain());
+
+        if (plain)
+            benchmark::DoNotOptimize (plainScope::lineImage (
+                analysis, { plot.imageWidth, plot.imageHeight, plot.centre.x, plot.centre.y, plot.radius, plot.gain }));
+        else
+            line->renderImage (analysis, plot);
+    }
+}
+
+void lineTrace (benchmark::State& state)
+{
+    trace (state, false);
+}
+
+void plainLine (benchmark::State& state)
+{
+    trace (state, true);
+}
+} // namespace
+
+BENCHMARK (lineTrace)->Arg (910)->Arg (1820)->Unit (benchmark::kMicrosecond);
+BENCHMARK (plainLine)->Arg (910)->Arg (1820)->Unit (benchmark::kMicrosecond);
+BENCHMARK_MAIN();

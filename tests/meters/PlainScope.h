@@ -1,0 +1,30 @@
+#pragma once
+
+#include "editor/meters/ScopeAnalysis.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <cstdint>
+
+/** The scope's X-Y line written out step by step as its description gives it, with nothing kept between frames and
+    nothing made faster: the yardstick for the trace that the window draws. */
+namespace plainScope
+{
+/** Where the line goes, in the pixels of its picture. */
+struct Placement
+{
+    int width = 0, height = 0;
+    float centreX = 0.0f, centreY = 0.0f;
+
+    /** The plot radius in pixels; a value of 1 lies `gain` radii from the centre. */
+    float radius = 0.0f;
+    float gain = 1.0f;
+};
+
+/** The trace's picture, premultiplied ARGB, for the valid points of `analysis`, in colour 0xff6fe89a. */
+juce::Image lineImage (const ScopeAnalysis&, const Placement&);
+
+/** Music as a mix bus carries it, as the scope's ring holds it (6 kHz points): a bass line under both channels, a
+    different tone on each side and noise that the two do not share, under a slow swell. `start` is in points. */
+ScopeAnalysis::SnapshotGetter music (std::int64_t start);
+} // namespace plainScope
