@@ -192,8 +192,13 @@ juce::Image cachedSet (juce::int64 key, std::optional<juce::Rectangle<float>> ge
 
 juce::Image addToCache (std::shared_ptr<FrameSet> set)
 {
+    // The framework's cache asks whether its timer runs, and starts it, outside its own lock: two decoding threads
+    // adding at once would race there.
+    static std::mutex adding;
+
     const auto key = cacheKey (set->key, set->geometry);
     auto anchor = holding (std::move (set));
+    const std::scoped_lock held (adding);
     juce::ImageCache::addImageToCache (anchor, key);
     return anchor;
 }

@@ -78,5 +78,7 @@ private:
 
 /** Decodes a PNG into a strip, which is empty when that fails. Two strips of the same data share their pixels.
     `isCompiledIn` says that the data are bytes compiled into the plug-in, whose pages the system may then drop
-    after each decoding; never for data of the heap, which that would clear. Safe on any thread. */
+    after each decoding; never for data of the heap, which that would clear. Safe on several threads at once while
+    the message thread waits for them, as the window's decoding does: the framework's image cache starts and stops
+    its timer without a lock. */
 Filmstrip loadFilmstrip (const void* data, int size, int frameCount, bool isCompiledIn = false);

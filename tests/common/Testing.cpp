@@ -12,6 +12,15 @@ void pumpMessages()
     }
 }
 
+void pumpMessagesFor (int mostMs)
+{
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + mostMs;
+
+    while (juce::Time::getMillisecondCounterHiRes() < deadline && compat::dispatchPendingMessage())
+    {
+    }
+}
+
 bool pumpUntil (const std::function<bool()>& condition, int timeoutMs)
 {
     const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMs;

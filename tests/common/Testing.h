@@ -16,6 +16,10 @@ juce::File scratchFolder();
 /** Delivers every message that is waiting: asynchronous calls, window events, timers that are due. */
 void pumpMessages();
 
+/** As pumpMessages, but gives up after `mostMs` while messages keep coming, as they do from a window that cannot
+    keep up with its timer on a slow or loaded machine. */
+void pumpMessagesFor (int mostMs);
+
 /** Pumps until `condition` holds, for work that another thread or a real timer does. False when it never did. */
 bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 20000);
 

@@ -138,12 +138,12 @@ TEST (Stress, EverythingAtOnceLeavesTheSoundSaneAndTheStateWhole)
             {
                 editor->addToDesktop (0);
                 editor->setVisible (true);
-                test::pumpMessages();
+                test::pumpMessagesFor (250);
                 ++windowsOpened;
             }
         }
 
-        test::pumpMessages();
+        test::pumpMessagesFor (250);
     }
 
     crew.stop();
