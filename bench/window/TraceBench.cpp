@@ -1,5 +1,5 @@
-// What a frame of the scope's line costs to render with music playing, at 910 and at 1820 wide, next to the plain
-// description of the line kept with the tests, measured in the same run.
+// What a frame of the scope's line and dots costs to render with music playing, at 910 and at 1820 wide, next to the
+// plain description of the line kept with the tests, measured in the same run.
 
 #include "editor/common/Layout.h"
 #include "editor/meters/ScopeTrace.h"
@@ -36,11 +36,11 @@ std::vector<ScopeAnalysis> oneSecondOfMusic()
     return frames;
 }
 
-void trace (benchmark::State& state, bool plain)
+void trace (benchmark::State& state, bool plain, bool dots = false)
 {
     const auto frames = oneSecondOfMusic();
     const auto width = static_cast<int> (state.range (0));
-    const auto line = makeLineTrace();
+    const auto line = dots ? makeDotTrace() : makeLineTrace();
     size_t frame = 0;
 
     for (auto _ : state)
@@ -48,9 +48,13 @@ void trace (benchmark::State& state, bool plain)
         const auto& analysis = frames[frame++ % frames.size()];
         const auto plot = plotAt (width, analysis.getGain());
 
+        const plainScope::Placement placement { plot.imageWidth,         plot.imageHeight, plot.centre.x,
+                                                plot.centre.y,           plot.radius,      plot.gain,
+                                                plot.pixelsPerDesignUnit };
+
         if (plain)
-            benchmark::DoNotOptimize (plainScope::lineImage (
-                analysis, { plot.imageWidth, plot.imageHeight, plot.centre.x, plot.centre.y, plot.radius, plot.gain }));
+            benchmark::DoNotOptimize (dots ? plainScope::dotImage (analysis, placement)
+                                           : plainScope::lineImage (analysis, placement));
         else
             line->renderImage (analysis, plot);
     }
@@ -65,8 +69,20 @@ void plainLine (benchmark::State& state)
 {
     trace (state, true);
 }
+
+void dotTrace (benchmark::State& state)
+{
+    trace (state, false, true);
+}
+
+void plainDots (benchmark::State& state)
+{
+    trace (state, true, true);
+}
 } // namespace
 
+BENCHMARK (dotTrace)->Arg (910)->Arg (1820)->Unit (benchmark::kMicrosecond);
+BENCHMARK (plainDots)->Arg (910)->Arg (1820)->Unit (benchmark::kMicrosecond);
 BENCHMARK (lineTrace)->Arg (910)->Arg (1820)->Unit (benchmark::kMicrosecond);
 BENCHMARK (plainLine)->Arg (910)->Arg (1820)->Unit (benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -29,22 +29,32 @@ private:
     juce::Rectangle<int> expose (const ScopeAnalysis& analysis, const ScopePlot& plot) override
     {
         const auto halo = haloSize * plot.pixelsPerDesignUnit;
-        auto previous = plot.place (analysis.point (analysis.firstValid()));
+        const auto first = analysis.firstValid();
+        auto previous = plot.place (analysis.point (first));
         auto topLeft = previous, bottomRight = previous;
 
-        for (auto order = analysis.firstValid(); order < ScopeAnalysis::numPoints; ++order)
+        // Where each dot goes and how bright, first: without the squares' loops in between, the square roots and
+        // divisions of successive points overlap.
+        for (auto order = first; order < ScopeAnalysis::numPoints; ++order)
         {
             const auto point = plot.place (analysis.point (order));
             const auto jump = std::sqrt (point.getDistanceSquaredFrom (previous)) / (0.1f * plot.radius);
-            const auto opacity = brightnessOf (order) * std::max (0.25f, 1.0f / (jump + 1.0f));
-
-            if (order >= firstOrderWithHalo)
-                fillSquare (plot, point, halo, opacity * haloOpacity);
-
-            fillSquare (plot, point, dotSize * plot.pixelsPerDesignUnit, opacity);
+            const auto index = static_cast<std::size_t> (order);
+            points[index] = point;
+            opacities[index] = brightnessOf (order) * std::max (0.25f, 1.0f / (jump + 1.0f));
             topLeft = { std::min (topLeft.x, point.x), std::min (topLeft.y, point.y) };
             bottomRight = { std::max (bottomRight.x, point.x), std::max (bottomRight.y, point.y) };
             previous = point;
+        }
+
+        for (auto order = first; order < ScopeAnalysis::numPoints; ++order)
+        {
+            const auto index = static_cast<std::size_t> (order);
+
+            if (order >= firstOrderWithHalo)
+                fillSquare (plot, points[index], halo, opacities[index] * haloOpacity);
+
+            fillSquare (plot, points[index], dotSize * plot.pixelsPerDesignUnit, opacities[index]);
         }
 
         return juce::Rectangle (topLeft, bottomRight).expanded (halo).getSmallestIntegerContainer();
@@ -57,6 +67,34 @@ private:
         const auto right = std::min (centre.x + size / 2.0f, static_cast<float> (plot.imageWidth));
         const auto bottom = std::min (centre.y + size / 2.0f, static_cast<float> (plot.imageHeight));
 
+        // Every row of a square shares its columns' coverage: worked out once, the rows become straight runs that
+        // the compiler can do several pixels at a time, with the same arithmetic.
+        const auto firstColumn = static_cast<int> (left);
+        auto columns = 0;
+
+        for (auto x = firstColumn; static_cast<float> (x) < right && columns < maxColumns; ++x)
+            columnCoverage[static_cast<std::size_t> (columns++)] = coverage (x, left, right);
+
+        if (static_cast<float> (firstColumn + columns) < right)
+        {
+            fillSquareColumnByColumn (plot, left, top, right, bottom, opacity);
+            return;
+        }
+
+        for (auto y = static_cast<int> (top); static_cast<float> (y) < bottom; ++y)
+        {
+            const auto rowOpacity = opacity * coverage (y, top, bottom);
+            auto* row = light.data() + y * plot.imageWidth + firstColumn;
+
+            for (auto x = 0; x < columns; ++x)
+                row[x] += (1.0f - row[x]) * rowOpacity * columnCoverage[static_cast<std::size_t> (x)];
+        }
+    }
+
+    /** For a square wider than `maxColumns`, as only an enormous display scale makes one. */
+    void fillSquareColumnByColumn (const ScopePlot& plot, float left, float top, float right, float bottom,
+                                   float opacity)
+    {
         for (auto y = static_cast<int> (top); static_cast<float> (y) < bottom; ++y)
         {
             const auto rowOpacity = opacity * coverage (y, top, bottom);
@@ -74,11 +112,19 @@ private:
             const auto* opacity = light.data() + y * plot.imageWidth;
             auto* row = reinterpret_cast<juce::PixelARGB*> (pixels.getLinePointer (y));
 
+            // Rounds half to even, as juce::roundToInt does, but in single precision, which the compiler can do
+            // several pixels at a time. Opacities lie within 0..1.
             for (auto x = area.getX(); x < area.getRight(); ++x)
-                row[x] = shades[static_cast<juce::uint8> (juce::roundToInt (opacity[x] * 255.0f))];
+                row[x] = shades[static_cast<juce::uint8> ((opacity[x] * 255.0f + roundingBias) - roundingBias)];
         }
     }
 
+    std::array<juce::Point<float>, ScopeAnalysis::numPoints> points;
+    std::array<float, ScopeAnalysis::numPoints> opacities {};
+    static constexpr int maxColumns = 64;
+    static constexpr float roundingBias = 12582912.0f; // 1.5 * 2^23: whole numbers are its smallest step
+
+    std::array<float, maxColumns> columnCoverage {};
     std::array<juce::PixelARGB, 256> shades;
 };
 } // namespace

@@ -2,15 +2,6 @@
 
 #include "support/JuceCompat.h"
 
-juce::Point<float> ScopePlot::place (ScopeAnalysis::Pair pair) const
-{
-    const auto across = (midSide ? pair.side() : pair.first) * gain;
-    const auto up = (midSide ? pair.mid() : pair.second) * gain;
-    const auto squaredLength = across * across + up * up;
-    const double pixels = squaredLength > 1.0 ? radius / std::sqrt (squaredLength) : radius;
-    return centre.translated (static_cast<float> (across * pixels), static_cast<float> (-up * pixels));
-}
-
 void ScopeTrace::renderImage (const ScopeAnalysis& analysis, const ScopePlot& plot)
 {
     if (image.getWidth() != plot.imageWidth || image.getHeight() != plot.imageHeight)

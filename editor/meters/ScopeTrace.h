@@ -7,8 +7,16 @@
 /** Where the scope's points go, in the pixels of the trace's image. */
 struct ScopePlot
 {
-    /** A value of 1 lies `gain` radii from the centre; nothing lies beyond the radius. */
-    juce::Point<float> place (ScopeAnalysis::Pair) const;
+    /** A value of 1 lies `gain` radii from the centre; nothing lies beyond the radius. Here, so that the traces'
+        loops over thousands of points can have it inline. */
+    juce::Point<float> place (ScopeAnalysis::Pair pair) const
+    {
+        const auto across = (midSide ? pair.side() : pair.first) * gain;
+        const auto up = (midSide ? pair.mid() : pair.second) * gain;
+        const auto squaredLength = across * across + up * up;
+        const double pixels = squaredLength > 1.0 ? radius / std::sqrt (squaredLength) : radius;
+        return centre.translated (static_cast<float> (across * pixels), static_cast<float> (-up * pixels));
+    }
 
     bool operator== (const ScopePlot&) const = default;
 

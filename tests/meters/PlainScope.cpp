@@ -136,6 +136,85 @@ juce::Image lineImage (const ScopeAnalysis& analysis, const Placement& placement
     return image;
 }
 
+juce::Image dotImage (const ScopeAnalysis& analysis, const Placement& placement)
+{
+    constexpr int n = ScopeAnalysis::numPoints;
+    const auto W = placement.width, H = placement.height;
+    const auto t = placement.radius, w = placement.gain * placement.radius;
+    std::vector<float> alpha (static_cast<size_t> (W * H), 0.0f);
+
+    // A square of `size` design units about (x, y) in the trace colour at the opacity v, laid over what is there:
+    // each pixel takes as much of it as the square covers of the pixel.
+    const auto fillSquare = [&] (float x, float y, float size, float v)
+    {
+        const auto byte = v <= 0.0f ? 0 : v >= 1.0f ? 255 : static_cast<int> (std::lround (v * 255.0f));
+        const auto opacity = static_cast<float> (byte) / 255.0f;
+        const auto half = size * placement.pixelsPerDesignUnit / 2.0f;
+
+        const auto clamped = [] (float edge, int limit) { return juce::jlimit (0, limit, static_cast<int> (edge)); };
+
+        for (int py = clamped (std::floor (y - half), H); py < clamped (std::ceil (y + half), H); ++py)
+        {
+            for (int px = clamped (std::floor (x - half), W); px < clamped (std::ceil (x + half), W); ++px)
+            {
+                const auto across =
+                    std::min (x + half, static_cast<float> (px + 1)) - std::max (x - half, static_cast<float> (px));
+                const auto down =
+                    std::min (y + half, static_cast<float> (py + 1)) - std::max (y - half, static_cast<float> (py));
+
+                if (across > 0.0f && down > 0.0f)
+                {
+                    auto& a = alpha[static_cast<size_t> (py * W + px)];
+                    a += (1.0f - a) * opacity * across * down;
+                }
+            }
+        }
+    };
+
+    float previousX = 0.0f, previousY = 0.0f;
+
+    for (int i = analysis.firstValid(); i < n; ++i)
+    {
+        const auto pair = analysis.point (i);
+        auto X = (pair.first - pair.second) * 0.70710677f * w;
+        auto Y = (pair.first + pair.second) * 0.70710677f * w;
+        const auto length = std::sqrt (X * X + Y * Y);
+
+        if (length > t)
+        {
+            X *= t / length;
+            Y *= t / length;
+        }
+
+        const auto h =
+            i == analysis.firstValid()
+                ? 1.0f
+                : juce::jlimit (0.25f, 1.0f, 1.0f / (std::hypot (X - previousX, Y - previousY) / (0.1f * t) + 1.0f));
+        previousX = X;
+        previousY = Y;
+
+        const auto age = static_cast<float> (i) / n;
+        const auto intensity = age * 0.85f * age * h;
+        const auto x = placement.centreX + X, y = placement.centreY - Y;
+
+        if (age > 0.7f)
+            fillSquare (x, y, 4.0f, intensity * 0.22f);
+
+        fillSquare (x, y, 1.8f, intensity);
+    }
+
+    juce::Image image (juce::Image::ARGB, W, H, true, juce::SoftwareImageType());
+
+    for (int py = 0; py < H; ++py)
+        for (int px = 0; px < W; ++px)
+            image.setPixelAt (px, py,
+                              juce::Colour (0xff6fe89a)
+                                  .withAlpha (static_cast<juce::uint8> (
+                                      std::lround (alpha[static_cast<size_t> (py * W + px)] * 255.0f))));
+
+    return image;
+}
+
 ScopeAnalysis::SnapshotGetter music (std::int64_t start)
 {
     return [start] (float* values)

@@ -94,6 +94,38 @@ TEST (LineTrace, DrawsWhatItsPlainDescriptionDraws)
     }
 }
 
+// The dots are lit in a buffer of opacities rather than square by square; what shows must be the dots as their
+// description draws them, but for rounding.
+TEST (DotTrace, DrawsWhatItsPlainDescriptionDraws)
+{
+    for (const auto windowWidth : { 910, 1820 })
+    {
+        ScopeAnalysis analysis;
+        const auto trace = makeDotTrace();
+
+        for (int frame = 0; frame < 8; ++frame)
+        {
+            analysis.update (plainScope::music (200 * frame), frame < 4 ? ScopeAnalysis::numPoints : 900);
+            const auto plot = plotAt (windowWidth, analysis.getGain());
+            trace->renderImage (analysis, plot);
+
+            const auto plain =
+                plainScope::dotImage (analysis, { plot.imageWidth, plot.imageHeight, plot.centre.x, plot.centre.y,
+                                                  plot.radius, plot.gain, plot.pixelsPerDesignUnit });
+            const auto [largest, pixels] = compare (drawn (*trace, plot), plain);
+            auto litPixels = 0;
+
+            for (int y = 0; y < plain.getHeight(); ++y)
+                for (int x = 0; x < plain.getWidth(); ++x)
+                    litPixels += plain.getPixelAt (x, y).getAlpha() > 0 ? 1 : 0;
+
+            EXPECT_LE (largest, 2) << windowWidth << " wide, frame " << frame;
+            EXPECT_LE (pixels, litPixels / 4) << windowWidth << " wide, frame " << frame;
+            EXPECT_GT (litPixels, plot.imageWidth * 20) << windowWidth << " wide, frame " << frame;
+        }
+    }
+}
+
 TEST (LineTrace, FewerThanFourPointsDrawNothing)
 {
     ScopeAnalysis analysis;
