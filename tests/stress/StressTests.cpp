@@ -138,7 +138,10 @@ TEST (Stress, EverythingAtOnceLeavesTheSoundSaneAndTheStateWhole)
             {
                 editor->addToDesktop (0);
                 editor->setVisible (true);
-                test::pumpMessagesFor (250);
+
+                // Painted once here rather than by its display's refresh: under a slow checker a window that takes
+                // longer to paint than a refresh lasts keeps the framework's message queue from ever running dry.
+                EXPECT_TRUE (editor->createComponentSnapshot (editor->getLocalBounds()).isValid());
                 ++windowsOpened;
             }
         }
