@@ -9,18 +9,6 @@
 
 namespace
 {
-ScopePlot plotAt (int windowWidth, float gain)
-{
-    const auto scale = static_cast<float> (windowWidth) / layout::designWidth / 2.0f;
-    return { .imageWidth = juce::roundToInt (layout::window.goniometer.w * scale),
-             .imageHeight = juce::roundToInt (layout::window.goniometer.h * scale),
-             .centre = juce::Point (layout::scope::centreX, layout::scope::centreY) * scale,
-             .radius = 0.94f * layout::scope::radius * scale,
-             .gain = gain,
-             .pixelsPerDesignUnit = scale,
-             .midSide = true };
-}
-
 /** Thirty ticks of music, one second, as the window's tick sees them. */
 std::vector<ScopeAnalysis> oneSecondOfMusic()
 {
@@ -46,7 +34,7 @@ void trace (benchmark::State& state, bool plain, bool dots = false)
     for (auto _ : state)
     {
         const auto& analysis = frames[frame++ % frames.size()];
-        const auto plot = plotAt (width, analysis.getGain());
+        const auto plot = plainScope::plotAt (width, analysis.getGain());
 
         const plainScope::Placement placement { plot.imageWidth,         plot.imageHeight, plot.centre.x,
                                                 plot.centre.y,           plot.radius,      plot.gain,

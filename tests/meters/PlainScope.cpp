@@ -1,5 +1,7 @@
 #include "tests/meters/PlainScope.h"
 
+#include "editor/common/Layout.h"
+
 #include <array>
 #include <cmath>
 #include <vector>
@@ -234,5 +236,16 @@ ScopeAnalysis::SnapshotGetter music (std::int64_t start)
 
         return 0;
     };
+}
+ScopePlot plotAt (int windowWidth, float gain)
+{
+    const auto scale = static_cast<float> (windowWidth) / layout::designWidth / 2.0f;
+    return { .imageWidth = juce::roundToInt (layout::window.goniometer.w * scale),
+             .imageHeight = juce::roundToInt (layout::window.goniometer.h * scale),
+             .centre = juce::Point (layout::scope::centreX, layout::scope::centreY) * scale,
+             .radius = 0.94f * layout::scope::radius * scale,
+             .gain = gain,
+             .pixelsPerDesignUnit = scale,
+             .midSide = true };
 }
 } // namespace plainScope

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/meters/ScopeAnalysis.h"
+#include "editor/meters/ScopeTrace.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -34,4 +35,6 @@ juce::Image dotImage (const ScopeAnalysis&, const Placement&);
 /** Music as a mix bus carries it, as the scope's ring holds it (6 kHz points): a bass line under both channels, a
     different tone on each side and noise that the two do not share, under a slow swell. `start` is in points. */
 ScopeAnalysis::SnapshotGetter music (std::int64_t start);
+/** The scope of the artwork in a window `windowWidth` wide, at one screen pixel to a window pixel. */
+ScopePlot plotAt (int windowWidth, float gain);
 } // namespace plainScope

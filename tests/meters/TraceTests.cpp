@@ -6,19 +6,6 @@
 
 namespace
 {
-/** The scope of the artwork in a window `windowWidth` wide, at one screen pixel to a window pixel. */
-ScopePlot plotAt (int windowWidth, float gain)
-{
-    const auto scale = static_cast<float> (windowWidth) / layout::designWidth / 2.0f;
-    return { .imageWidth = juce::roundToInt (layout::window.goniometer.w * scale),
-             .imageHeight = juce::roundToInt (layout::window.goniometer.h * scale),
-             .centre = juce::Point (layout::scope::centreX, layout::scope::centreY) * scale,
-             .radius = 0.94f * layout::scope::radius * scale,
-             .gain = gain,
-             .pixelsPerDesignUnit = scale,
-             .midSide = true };
-}
-
 juce::Image drawn (const ScopeTrace& trace, const ScopePlot& plot)
 {
     juce::Image image (juce::Image::ARGB, plot.imageWidth, plot.imageHeight, true, juce::SoftwareImageType());
@@ -71,7 +58,7 @@ TEST (LineTrace, DrawsWhatItsPlainDescriptionDraws)
         for (int frame = 0; frame < 12; ++frame)
         {
             analysis.update (plainScope::music (200 * frame), frame < 6 ? ScopeAnalysis::numPoints : 900);
-            const auto plot = plotAt (windowWidth, analysis.getGain());
+            const auto plot = plainScope::plotAt (windowWidth, analysis.getGain());
             trace->renderImage (analysis, plot);
 
             const auto plain = plainScope::lineImage (
@@ -90,7 +77,7 @@ TEST (LineTrace, DrawsWhatItsPlainDescriptionDraws)
         }
 
         // The music fills a good part of the scope.
-        EXPECT_GT (litPixels, plotAt (windowWidth, 1.0f).imageWidth * 20) << windowWidth;
+        EXPECT_GT (litPixels, plainScope::plotAt (windowWidth, 1.0f).imageWidth * 20) << windowWidth;
     }
 }
 
@@ -106,7 +93,7 @@ TEST (DotTrace, DrawsWhatItsPlainDescriptionDraws)
         for (int frame = 0; frame < 8; ++frame)
         {
             analysis.update (plainScope::music (200 * frame), frame < 4 ? ScopeAnalysis::numPoints : 900);
-            const auto plot = plotAt (windowWidth, analysis.getGain());
+            const auto plot = plainScope::plotAt (windowWidth, analysis.getGain());
             trace->renderImage (analysis, plot);
 
             const auto plain =
@@ -130,7 +117,7 @@ TEST (LineTrace, FewerThanFourPointsDrawNothing)
 {
     ScopeAnalysis analysis;
     analysis.update (plainScope::music (0), 3);
-    const auto plot = plotAt (910, analysis.getGain());
+    const auto plot = plainScope::plotAt (910, analysis.getGain());
     const auto trace = makeLineTrace();
     trace->renderImage (analysis, plot);
 
@@ -151,7 +138,7 @@ TEST (ScopeTraces, TheirInkHoldsEveryPixelThatShows)
         for (int frame = 0; frame < 4; ++frame)
         {
             analysis.update (plainScope::music (200 * frame), ScopeAnalysis::numPoints);
-            const auto plot = plotAt (1820, analysis.getGain());
+            const auto plot = plainScope::plotAt (1820, analysis.getGain());
             trace->renderImage (analysis, plot);
             const auto image = drawn (*trace, plot);
             auto outside = 0, inside = 0;
