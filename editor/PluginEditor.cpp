@@ -405,8 +405,12 @@ void PluginEditor::uiTick()
     if (processor.displaySettingsChanged.exchange (false))
         gui.dumpSwitch.triggerClick();
 
-    // One question to the display a tick: it is a round trip to the window system.
-    heldKeys = juce::ModifierKeys::getCurrentModifiersRealtime();
+    // A question to the display is a round trip to the window system. The component under the pointer is known from
+    // the last mouse event, and while it is none of ours no key or position of the pointer changes what is shown; a
+    // press that began here keeps its component until the release, wherever the pointer goes.
+    const auto* underMouse = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
+    pointerHere = underMouse != nullptr && (underMouse == this || isParentOf (underMouse));
+    heldKeys = pointerHere ? juce::ModifierKeys::getCurrentModifiersRealtime() : juce::ModifierKeys();
     keyboardFocus.tick();
 
     updateControlDefeat();
@@ -531,8 +535,8 @@ void PluginEditor::updateHelpStrip()
         return;
     }
 
-    auto position = mousePosition();
-    auto* hovered = hoveredComponent (position);
+    auto position = pointerHere ? mousePosition() : juce::Point<int>();
+    auto* hovered = pointerHere ? hoveredComponent (position) : nullptr;
     const auto buttonHeld = heldKeys.isAnyMouseButtonDown();
 
     if (buttonHeld && ! isOverlayUp())
@@ -574,7 +578,7 @@ void PluginEditor::updateHelpStrip()
 
 juce::Point<int> PluginEditor::mousePosition() const
 {
-    // Where the last mouse event left the pointer; asking the display would cost a round trip on every tick.
+    // Asks the display: a round trip.
     return getLocalPoint (nullptr, juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt());
 }
 

@@ -169,8 +169,11 @@ private:
     bool isMonoShown = false;
     int defeatMaskShown = 0;
 
-    /** The keys and buttons held at the start of this tick. */
+    /** The keys and buttons held at the start of this tick; none while the pointer is elsewhere. */
     juce::ModifierKeys heldKeys;
+
+    /** Whether, at the start of this tick, the pointer was over this window or held a press that began in it. */
+    bool pointerHere = false;
 
     PluginGUI gui;
     MeterPanel meters;
