@@ -4,6 +4,7 @@
 #include "editor/meters/DrawnScope.h"
 #include "editor/meters/MeterDrawing.h"
 #include "engine/dsp/Readouts.h"
+#include "support/JuceCompat.h"
 
 namespace
 {
@@ -37,6 +38,7 @@ Goniometer::Goniometer (ScopeAnalysis::SnapshotGetter getSnapshot, ModeGetter ge
 void Goniometer::setCorrelationFilmstrip (Filmstrip frames)
 {
     correlationPicture.setFrames (std::move (frames));
+    setOpaque (isImageMode());
     viewChanged();
 }
 
@@ -65,6 +67,7 @@ void Goniometer::viewChanged()
 {
     trace = line && isXyView() ? makeLineTrace() : makeDotTrace();
     renderedPlot.reset();
+    forgetBeneath();
     showCorrelation();
     repaint();
 }
@@ -207,12 +210,22 @@ juce::String Goniometer::helpAt (juce::Point<int> position) const
 void Goniometer::paint (juce::Graphics& g)
 {
     if (getLocalBounds().isEmpty() || ! snapshotGetter)
+    {
+        if (isOpaque())
+            paintBeneath (g);
+
         return;
+    }
 
-    if (! isImageMode())
+    if (isOpaque())
+    {
+        paintComposed (g);
+    }
+    else
+    {
         paintDrawnFace (g);
-
-    paintTrace (g);
+        paintTrace (g);
+    }
 
     if (isXyView())
         paintMidSideBars (g);
@@ -248,8 +261,114 @@ ScopePlot Goniometer::plotFor (float pixelsPerPoint) const
 
 void Goniometer::renderTrace (const ScopePlot& plot)
 {
-    if (std::exchange (renderedPlot, plot) != plot)
-        trace->renderImage (analysis, plot);
+    if (std::exchange (renderedPlot, plot) == plot)
+        return;
+
+    trace->renderImage (analysis, plot);
+
+    if (composed.isValid())
+        composeTrace();
+}
+
+void Goniometer::resized()
+{
+    forgetBeneath();
+}
+
+void Goniometer::moved()
+{
+    forgetBeneath();
+}
+
+void Goniometer::parentHierarchyChanged()
+{
+    forgetBeneath();
+}
+
+void Goniometer::visibilityChanged()
+{
+    forgetBeneath();
+}
+
+void Goniometer::forgetBeneath()
+{
+    beneath = {};
+    composed = {};
+    composedInk = {};
+}
+
+void Goniometer::paintBeneath (juce::Graphics& g) const
+{
+    // What the window would paint here if the scope were not opaque: its own picture, then every sibling below the
+    // scope that reaches into it.
+    auto* parent = getParentComponent();
+
+    if (parent == nullptr)
+        return;
+
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.setOrigin (-getPosition());
+    parent->paint (g);
+
+    for (auto* sibling : parent->getChildren())
+    {
+        if (sibling == this)
+            break;
+
+        if (! sibling->isVisible() || ! sibling->getBounds().intersects (getBounds()))
+            continue;
+
+        const juce::Graphics::ScopedSaveState savedForSibling (g);
+        g.reduceClipRegion (sibling->getBounds());
+        g.setOrigin (sibling->getPosition());
+        sibling->paintEntireComponent (g, false);
+    }
+}
+
+void Goniometer::composeTrace()
+{
+    // Only where the old or the new trace has ink can the picture change: there the copy of what lies beneath comes
+    // back, and the new trace goes over it, blended as a paint would blend it.
+    const auto ink = trace->getInk();
+    const auto area = composedInk.isEmpty() ? ink : ink.isEmpty() ? composedInk : composedInk.getUnion (ink);
+    composedInk = ink;
+
+    if (area.isEmpty())
+        return;
+
+    trace->drawOver (juce::Image::BitmapData (beneath, juce::Image::BitmapData::readOnly),
+                     juce::Image::BitmapData (composed, juce::Image::BitmapData::readWrite),
+                     area.getIntersection (composed.getBounds()));
+}
+
+void Goniometer::paintComposed (juce::Graphics& g)
+{
+    displayScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto plot = plotFor (displayScale);
+
+    if (beneath.getWidth() != plot.imageWidth || beneath.getHeight() != plot.imageHeight)
+    {
+        beneath = compat::softwareImage (juce::Image::RGB, plot.imageWidth, plot.imageHeight);
+
+        {
+            juce::Graphics picture (beneath);
+            picture.addTransform (juce::AffineTransform::scale (displayScale));
+            paintBeneath (picture);
+        }
+
+        composed = beneath.createCopy();
+        composedInk = {};
+
+        // A trace made for this plot goes over the new copy now; one made for another is made again below.
+        if (renderedPlot == plot)
+            composeTrace();
+    }
+
+    renderTrace (plot);
+
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    g.drawImageTransformed (composed, juce::AffineTransform::scale (1.0f / displayScale));
 }
 
 void Goniometer::paintTrace (juce::Graphics& g)

@@ -40,6 +40,10 @@ public:
     juce::String helpAt (juce::Point<int>) const;
 
     void paint (juce::Graphics&) override;
+    void resized() override;
+    void moved() override;
+    void parentHierarchyChanged() override;
+    void visibilityChanged() override;
 
 private:
     /** What decides the look of the plot, as it was when last repainted. */
@@ -63,6 +67,10 @@ private:
     void renderTrace (const ScopePlot&);
     juce::Rectangle<int> shownInk() const;
     void paintTrace (juce::Graphics&);
+    void forgetBeneath();
+    void paintBeneath (juce::Graphics&) const;
+    void composeTrace();
+    void paintComposed (juce::Graphics&);
     void paintDrawnFace (juce::Graphics&) const;
     std::array<juce::Rectangle<float>, 2> midSideBars() const;
     void paintMidSideBars (juce::Graphics&) const;
@@ -78,6 +86,14 @@ private:
 
     /** What the trace's image was rendered for; empty when it is out of date. */
     std::optional<ScopePlot> renderedPlot;
+
+    /** With the artwork the scope is opaque: the window's picture beneath it is copied once for its size and place,
+        and each new trace is laid over that copy when it is made, so that a frame paints one picture where it would
+        paint the window's, then the trace's. Both are in screen pixels; empty when out of date. */
+    juce::Image beneath, composed;
+
+    /** Where `composed` may differ from `beneath`. */
+    juce::Rectangle<int> composedInk;
 
     /** Screen pixels per pixel of the window, as the last paint found it. */
     float displayScale = 1.0f;

@@ -2,6 +2,8 @@
 
 #include "support/JuceCompat.h"
 
+#include <cstring>
+
 void ScopeTrace::renderImage (const ScopeAnalysis& analysis, const ScopePlot& plot)
 {
     if (image.getWidth() != plot.imageWidth || image.getHeight() != plot.imageHeight)
@@ -69,4 +71,29 @@ void ScopeTrace::draw (juce::Graphics& g, float pixelsPerUnit) const
     g.drawImageTransformed (
         image.getClippedImage (lit),
         juce::AffineTransform::translation (lit.getPosition().toFloat()).scaled (1.0f / pixelsPerUnit));
+}
+
+void ScopeTrace::drawOver (const juce::Image::BitmapData& beneath, const juce::Image::BitmapData& target,
+                           juce::Rectangle<int> area) const
+{
+    jassert (beneath.pixelFormat == juce::Image::RGB && target.pixelFormat == juce::Image::RGB);
+
+    // Outside `lit` the picture is never drawn; where it is clear, blending leaves what is beneath.
+    const auto shown = area.getIntersection (lit);
+    const juce::Image::BitmapData picture (image, juce::Image::BitmapData::readOnly);
+
+    for (auto y = area.getY(); y < area.getBottom(); ++y)
+    {
+        std::memcpy (target.getPixelPointer (area.getX(), y), beneath.getPixelPointer (area.getX(), y),
+                     static_cast<size_t> (area.getWidth() * target.pixelStride));
+
+        if (y < shown.getY() || y >= shown.getBottom())
+            continue;
+
+        const auto* from = reinterpret_cast<const juce::PixelARGB*> (picture.getLinePointer (y));
+
+        for (auto x = shown.getX(); x < shown.getRight(); ++x)
+            if (from[x].getAlpha() != 0)
+                reinterpret_cast<juce::PixelRGB*> (target.getPixelPointer (x, y))->blend (from[x]);
+    }
 }

@@ -43,6 +43,11 @@ public:
     /** Pixel for pixel, at the origin of a context that has `pixelsPerUnit` screen pixels to its unit. */
     void draw (juce::Graphics&, float pixelsPerUnit) const;
 
+    /** Within `area` of two RGB images of the picture's size: `target` becomes `beneath` with the picture laid over it,
+        blended as a paint would blend it. */
+    void drawOver (const juce::Image::BitmapData& beneath, const juce::Image::BitmapData& target,
+                   juce::Rectangle<int> area) const;
+
     /** Where the picture is not clear, in its own pixels: a new picture changes nothing on screen outside its own ink
         and that of the picture before it. */
     juce::Rectangle<int> getInk() const { return ink; }

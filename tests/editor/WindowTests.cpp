@@ -144,6 +144,30 @@ TEST_F (Window, ScopeClicksCycleItsThreeViews)
     EXPECT_EQ (hostLog.take(), HostLog::gesture ("Dump Info"));
 }
 
+// The scope keeps a copy of the window's picture beneath it, made for its size. With nothing to show (the transfer
+// view with no audio), it must show exactly what the window shows there without it, at every size.
+TEST_F (Window, TheScopeStandsOnWhatTheWindowDrawsBeneathIt)
+{
+    processor.scopeView = 1;
+    tick();
+    auto& scope = editor->getMeters().getGoniometer();
+    ASSERT_TRUE (scope.isOpaque());
+
+    for (const auto width : { 910, 1365, 1820 })
+    {
+        editor->setSize (width, width * layout::designHeight / layout::designWidth);
+        robot.settle();
+        const auto area = scope.getBounds();
+        const auto withScope = robot.look (*editor).getClippedImage (area);
+
+        scope.setVisible (false);
+        const auto without = robot.look (*editor).getClippedImage (area);
+        scope.setVisible (true);
+
+        EXPECT_EQ (changedShare (withScope, without, withScope.getBounds()), 0.0f) << width;
+    }
+}
+
 TEST_F (Window, TheMenuWorksByMouseAndByKeys)
 {
     setHelp (false);
