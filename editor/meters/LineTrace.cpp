@@ -37,6 +37,16 @@ public:
     {
     }
 
+    /** Whether every point of the curve lies within `reach` of `centre`. The curve is the cubic Bezier curve whose
+        control points are the ends and a third of the tangent from each, and lies within their hull. */
+    bool staysWithin (Point centre, float reach) const
+    {
+        const auto end = start + linear + square + cube;
+        const auto endTangent = linear + square * 2.0f + cube * 3.0f;
+        const auto within = [&] (Point p) { return p.getDistanceSquaredFrom (centre) <= reach * reach; };
+        return within (start) && within (end) && within (start + linear / 3.0f) && within (end - endTangent / 3.0f);
+    }
+
     static constexpr int stepsAtOnce = 4;
 
     /** The points at `stepsAtOnce` steps from `first` on, each `stride` along the curve. */
@@ -87,6 +97,14 @@ private:
         stepsAcross.resize (static_cast<size_t> (mostSteps + Segment::stepsAtOnce));
         stepsDown.resize (stepsAcross.size());
 
+        // A segment that cannot reach the edge of the circle, in a circle that lies inside the image, needs none of
+        // its steps kept inside or left out. The margin covers the rounding of the steps' positions.
+        constexpr float margin = 0.5f;
+        const auto circleInImage = plot.centre.x - plot.radius >= margin && plot.centre.y - plot.radius >= margin
+                                   && plot.centre.x + plot.radius < lastX - margin
+                                   && plot.centre.y + plot.radius < lastY - margin;
+        const auto safeReach = plot.radius - margin;
+
         for (auto order = analysis.firstValid() + 1; order < ScopeAnalysis::numPoints - 2; ++order)
         {
             const Segment segment (&points[order - 1]);
@@ -98,6 +116,12 @@ private:
             // The curve's points first, several at once; then their light.
             for (auto step = 0; step < steps; step += Segment::stepsAtOnce)
                 segment.at (step, stride, stepsAcross.data() + step, stepsDown.data() + step);
+
+            if (circleInImage && segment.staysWithin (plot.centre, safeReach))
+            {
+                lightInside (plot, steps, amount, topLeft, bottomRight);
+                continue;
+            }
 
             // Taken in this order, one step after another lights pixels apart from those of the step before, and
             // need not wait for its light to be stored.
@@ -121,6 +145,32 @@ private:
             return {};
 
         return juce::Rectangle (topLeft, bottomRight.translated (2, 2)).expanded (blurRadiusFor (plot));
+    }
+
+    /** The steps of a segment that lies wholly inside the circle, and so inside the image. */
+    void lightInside (const ScopePlot& plot, int steps, float amount, juce::Point<int>& topLeft,
+                      juce::Point<int>& bottomRight)
+    {
+        const auto* across = stepsAcross.data();
+        const auto* down = stepsDown.data();
+        auto left = across[0], right = across[0], top = down[0], bottom = down[0];
+
+        for (auto step = 1; step < steps; ++step)
+        {
+            left = std::min (left, across[step]);
+            right = std::max (right, across[step]);
+            top = std::min (top, down[step]);
+            bottom = std::max (bottom, down[step]);
+        }
+
+        // Every position is positive, so the lowest cell is that of the lowest position.
+        topLeft = { std::min (topLeft.x, static_cast<int> (left)), std::min (topLeft.y, static_cast<int> (top)) };
+        bottomRight = { std::max (bottomRight.x, static_cast<int> (right)),
+                        std::max (bottomRight.y, static_cast<int> (bottom)) };
+
+        for (auto phase = 0; phase < lightPhases; ++phase)
+            for (auto step = phase; step < steps; step += lightPhases)
+                addLight (plot, { across[step], down[step] }, amount);
     }
 
     /** The curve can swing wide of the points that it joins. */
