@@ -212,7 +212,11 @@ void Goniometer::paint (juce::Graphics& g)
     if (getLocalBounds().isEmpty() || ! snapshotGetter)
     {
         if (isOpaque())
+        {
+            const juce::Graphics::ScopedSaveState saved (g);
+            g.setOrigin (-getPosition());
             paintBeneath (g);
+        }
 
         return;
     }
@@ -280,6 +284,12 @@ void Goniometer::moved()
     forgetBeneath();
 }
 
+void Goniometer::parentSizeChanged()
+{
+    // The window's picture is drawn to the window's size; a new size can leave the scope where it was.
+    forgetBeneath();
+}
+
 void Goniometer::parentHierarchyChanged()
 {
     forgetBeneath();
@@ -299,15 +309,13 @@ void Goniometer::forgetBeneath()
 
 void Goniometer::paintBeneath (juce::Graphics& g) const
 {
-    // What the window would paint here if the scope were not opaque: its own picture, then every sibling below the
-    // scope that reaches into it.
+    // What the window would paint here if the scope were not opaque, in the window's own coordinates: its own picture,
+    // then every sibling below the scope that reaches into it.
     auto* parent = getParentComponent();
 
     if (parent == nullptr)
         return;
 
-    const juce::Graphics::ScopedSaveState saved (g);
-    g.setOrigin (-getPosition());
     parent->paint (g);
 
     for (auto* sibling : parent->getChildren())
@@ -351,8 +359,14 @@ void Goniometer::paintComposed (juce::Graphics& g)
         beneath = compat::softwareImage (juce::Image::RGB, plot.imageWidth, plot.imageHeight);
 
         {
+            // The window's picture lands on whole screen pixels, and so does the scope's, where a paint rounds the
+            // scope's place on the screen as below; the copy is cut at that same pixel.
+            const auto onScreen = [this] (int position)
+            { return ((static_cast<int> (static_cast<float> (position) * displayScale * 256.0f)) + 128) >> 8; };
             juce::Graphics picture (beneath);
-            picture.addTransform (juce::AffineTransform::scale (displayScale));
+            picture.addTransform (
+                juce::AffineTransform::scale (displayScale)
+                    .translated (static_cast<float> (-onScreen (getX())), static_cast<float> (-onScreen (getY()))));
             paintBeneath (picture);
         }
 

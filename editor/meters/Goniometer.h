@@ -42,6 +42,7 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     void moved() override;
+    void parentSizeChanged() override;
     void parentHierarchyChanged() override;
     void visibilityChanged() override;
 

@@ -145,7 +145,8 @@ TEST_F (Window, ScopeClicksCycleItsThreeViews)
 }
 
 // The scope keeps a copy of the window's picture beneath it, made for its size. With nothing to show (the transfer
-// view with no audio), it must show exactly what the window shows there without it, at every size.
+// view with no audio), it must show exactly what the window shows there without it, at every size: 911 wide leaves
+// the scope where it was at 910 while the picture around it is drawn a little larger.
 TEST_F (Window, TheScopeStandsOnWhatTheWindowDrawsBeneathIt)
 {
     processor.scopeView = 1;
@@ -153,7 +154,7 @@ TEST_F (Window, TheScopeStandsOnWhatTheWindowDrawsBeneathIt)
     auto& scope = editor->getMeters().getGoniometer();
     ASSERT_TRUE (scope.isOpaque());
 
-    for (const auto width : { 910, 1365, 1820 })
+    for (const auto width : { 910, 911, 1365, 1820 })
     {
         editor->setSize (width, width * layout::designHeight / layout::designWidth);
         robot.settle();
@@ -163,6 +164,7 @@ TEST_F (Window, TheScopeStandsOnWhatTheWindowDrawsBeneathIt)
         scope.setVisible (false);
         const auto without = robot.look (*editor).getClippedImage (area);
         scope.setVisible (true);
+        robot.look (*editor); // the scope makes its copy again at this size
 
         EXPECT_EQ (changedShare (withScope, without, withScope.getBounds()), 0.0f) << width;
     }
