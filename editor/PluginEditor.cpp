@@ -407,10 +407,15 @@ void PluginEditor::uiTick()
 
     // A question to the display is a round trip to the window system. The component under the pointer is known from
     // the last mouse event, and while it is none of ours no key or position of the pointer changes what is shown; a
-    // press that began here keeps its component until the release, wherever the pointer goes.
+    // press that began here keeps its component until the release, wherever the pointer goes. While the framework
+    // thinks a button held, the display is asked anyway: its answer puts right the framework's idea of the buttons
+    // after a release that it never saw, such as that of a press held while a window closed.
     const auto* underMouse = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
     pointerHere = underMouse != nullptr && (underMouse == this || isParentOf (underMouse));
-    heldKeys = pointerHere ? juce::ModifierKeys::getCurrentModifiersRealtime() : juce::ModifierKeys();
+    const auto asked = pointerHere || juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown()
+                           ? juce::ModifierKeys::getCurrentModifiersRealtime()
+                           : juce::ModifierKeys();
+    heldKeys = pointerHere ? asked : juce::ModifierKeys();
     keyboardFocus.tick();
 
     updateControlDefeat();
