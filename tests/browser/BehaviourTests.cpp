@@ -25,6 +25,18 @@ struct Visit
     void clickPreset (const juce::String& name) { robot.click (rowSpot (c.presetList, rowNamed (browser, name))); }
     void button (int index) { robot.click (Spot (*c.bottomButtons[(size_t) index])); }
 
+    /** Waits until the bank's index holds at least `entries` presets, every one of them read. */
+    bool waitForBank (size_t entries)
+    {
+        return pumpUntil (
+            [&]
+            {
+                const auto index = browser.getBankIndex();
+                return index != nullptr && index->entries.size() >= entries && index->unreadCount == 0;
+            },
+            20000);
+    }
+
     Robot& robot;
     PluginProcessor processor;
     BrowserWindow window { processor };
@@ -599,13 +611,7 @@ TEST (BrowserSearch, ListsFiveHundredAndSkipsWhatWasJustTrashed)
     makePreset ("Lonely Bell", "one of a kind");
     Robot robot;
     Visit s (robot);
-    ASSERT_TRUE (pumpUntil (
-        [&]
-        {
-            const auto index = s.browser.getBankIndex();
-            return index != nullptr && index->entries.size() >= 1235 && index->unreadCount == 0;
-        },
-        20000));
+    ASSERT_TRUE (s.waitForBank (1235));
 
     robot.click (Spot (s.c.searchBox));
     robot.type ("many");
@@ -649,13 +655,7 @@ TEST (BrowserSearch, WithTheStarLitListsTheStarredAndFindsTheBankOnce)
 
     Robot robot;
     Visit s (robot);
-    ASSERT_TRUE (pumpUntil (
-        [&]
-        {
-            const auto index = s.browser.getBankIndex();
-            return index != nullptr && index->entries.size() >= 300 && index->unreadCount == 0;
-        },
-        20000));
+    ASSERT_TRUE (s.waitForBank (300));
 
     robot.click (Spot (s.c.starButton));
     ASSERT_TRUE (s.c.starButton.getToggleState());
