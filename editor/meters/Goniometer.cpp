@@ -137,8 +137,7 @@ juce::Rectangle<int> Goniometer::shownInk() const
 
     if (isXyView())
         for (const auto& bar : midSideBars())
-            ink = ink.isEmpty() ? bar.getSmallestIntegerContainer().expanded (1)
-                                : ink.getUnion (bar.getSmallestIntegerContainer().expanded (1));
+            ink = ink.getUnion (bar.getSmallestIntegerContainer().expanded (1));
 
     return ink.getIntersection (getLocalBounds());
 }
@@ -338,7 +337,7 @@ void Goniometer::composeTrace()
     // Only where the old or the new trace has ink can the picture change: there the copy of what lies beneath comes
     // back, and the new trace goes over it, blended as a paint would blend it.
     const auto ink = trace->getInk();
-    const auto area = composedInk.isEmpty() ? ink : ink.isEmpty() ? composedInk : composedInk.getUnion (ink);
+    const auto area = composedInk.getUnion (ink);
     composedInk = ink;
 
     if (area.isEmpty())

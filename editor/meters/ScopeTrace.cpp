@@ -78,8 +78,8 @@ void ScopeTrace::drawOver (const juce::Image::BitmapData& beneath, const juce::I
 {
     jassert (beneath.pixelFormat == juce::Image::RGB && target.pixelFormat == juce::Image::RGB);
 
-    // Outside `lit` the picture is never drawn; where it is clear, blending leaves what is beneath.
-    const auto shown = area.getIntersection (lit);
+    // Outside its ink the picture is clear, and where it is clear, blending leaves what is beneath.
+    const auto shown = area.getIntersection (ink);
     const juce::Image::BitmapData picture (image, juce::Image::BitmapData::readOnly);
 
     for (auto y = area.getY(); y < area.getBottom(); ++y)
