@@ -25,6 +25,11 @@ int blurRadiusFor (const ScopePlot& plot)
     return std::max (1, juce::roundToInt (plot.radius / referenceRadius * referenceBlurRadius));
 }
 
+/** The steps along a segment are worked out this many at a time. */
+constexpr int stepsAtOnce = 4;
+using Floats = float __attribute__ ((vector_size (stepsAtOnce * sizeof (float))));
+using Ints = int __attribute__ ((vector_size (stepsAtOnce * sizeof (int))));
+
 /** The uniform Catmull-Rom curve from the second of four points to the third. */
 class Segment
 {
@@ -47,15 +52,17 @@ public:
         return within (start) && within (end) && within (start + linear / 3.0f) && within (end - endTangent / 3.0f);
     }
 
-    static constexpr int stepsAtOnce = 4;
-
     /** The points at `stepsAtOnce` steps from `first` on, each `stride` along the curve. */
+    std::pair<Floats, Floats> at (int first, float stride) const
+    {
+        const auto u = (Floats { 0.0f, 1.0f, 2.0f, 3.0f } + static_cast<float> (first)) * stride;
+        return { start.x + (linear.x + (square.x + cube.x * u) * u) * u,
+                 start.y + (linear.y + (square.y + cube.y * u) * u) * u };
+    }
+
     void at (int first, float stride, float* across, float* down) const
     {
-        using Floats = float __attribute__ ((vector_size (stepsAtOnce * sizeof (float))));
-        const auto u = (Floats { 0.0f, 1.0f, 2.0f, 3.0f } + static_cast<float> (first)) * stride;
-        const Floats x = start.x + (linear.x + (square.x + cube.x * u) * u) * u;
-        const Floats y = start.y + (linear.y + (square.y + cube.y * u) * u) * u;
+        const auto [x, y] = at (first, stride);
         std::memcpy (across, &x, sizeof (x));
         std::memcpy (down, &y, sizeof (y));
     }
@@ -94,8 +101,11 @@ private:
         const auto mostSteps = 2 * static_cast<int> (std::ceil (plot.radius)) + 2;
         const auto lastX = static_cast<float> (plot.imageWidth - 1), lastY = static_cast<float> (plot.imageHeight - 1);
         juce::Point<int> topLeft { plot.imageWidth, plot.imageHeight }, bottomRight { -1, -1 };
-        stepsAcross.resize (static_cast<size_t> (mostSteps + Segment::stepsAtOnce));
+        stepsAcross.resize (static_cast<size_t> (mostSteps + stepsAtOnce));
         stepsDown.resize (stepsAcross.size());
+        cells.resize (stepsAcross.size());
+        upperShares.resize (2 * stepsAcross.size());
+        lowerShares.resize (upperShares.size());
 
         // A segment that cannot reach the edge of the circle, in a circle that lies inside the image, needs none of
         // its steps kept inside or left out. The margin covers the rounding of the steps' positions.
@@ -113,15 +123,15 @@ private:
             const auto stride = 1.0f / static_cast<float> (steps);
             const auto amount = brightnessOf (order) * plot.radius / referenceRadius * stride;
 
-            // The curve's points first, several at once; then their light.
-            for (auto step = 0; step < steps; step += Segment::stepsAtOnce)
-                segment.at (step, stride, stepsAcross.data() + step, stepsDown.data() + step);
-
             if (circleInImage && segment.staysWithin (plot.centre, safeReach))
             {
-                lightInside (plot, steps, amount, topLeft, bottomRight);
+                lightInside (plot, segment, steps, stride, amount, topLeft, bottomRight);
                 continue;
             }
+
+            // The curve's points first, several at once; then their light.
+            for (auto step = 0; step < steps; step += stepsAtOnce)
+                segment.at (step, stride, stepsAcross.data() + step, stepsDown.data() + step);
 
             // Taken in this order, one step after another lights pixels apart from those of the step before, and
             // need not wait for its light to be stored.
@@ -147,31 +157,75 @@ private:
         return juce::Rectangle (topLeft, bottomRight.translated (2, 2)).expanded (blurRadiusFor (plot));
     }
 
-    /** The steps of a segment that lies wholly inside the circle, and so inside the image. */
-    void lightInside (const ScopePlot& plot, int steps, float amount, juce::Point<int>& topLeft,
-                      juce::Point<int>& bottomRight)
+    /** The steps of a segment that lies wholly inside the circle, and so inside the image: where each falls and how
+        its light is shared, several steps at once, then the light. */
+    void lightInside (const ScopePlot& plot, const Segment& segment, int steps, float stride, float amount,
+                      juce::Point<int>& topLeft, juce::Point<int>& bottomRight)
     {
-        const auto* across = stepsAcross.data();
-        const auto* down = stepsDown.data();
-        auto left = across[0], right = across[0], top = down[0], bottom = down[0];
+        const auto width = static_cast<float> (plot.imageWidth);
+        const Ints lanes { 0, 1, 2, 3 }, none {};
+        auto left = none + plot.imageWidth, top = none + plot.imageHeight, right = none - 1, bottom = none - 1;
 
-        for (auto step = 1; step < steps; ++step)
+        for (auto first = 0; first < steps; first += stepsAtOnce)
         {
-            left = std::min (left, across[step]);
-            right = std::max (right, across[step]);
-            top = std::min (top, down[step]);
-            bottom = std::max (bottom, down[step]);
+            const auto [x, y] = segment.at (first, stride);
+            const auto column = __builtin_convertvector(x, Ints), row = __builtin_convertvector(y, Ints);
+            const auto columnStart = __builtin_convertvector(column, Floats);
+            const auto rowStart = __builtin_convertvector(row, Floats);
+            const auto rightShare = x - columnStart;
+            const auto lower = amount * (y - rowStart);
+            const auto upper = amount - lower;
+            const auto leftShare = 1.0f - rightShare;
+
+            // Positions are far below 2^24, so the cell's index comes out exact.
+            const auto cell = __builtin_convertvector(rowStart * width + columnStart, Ints);
+            std::memcpy (cells.data() + first, &cell, sizeof (cell));
+            storePairs (upperShares.data() + 2 * first, upper * leftShare, upper * rightShare);
+            storePairs (lowerShares.data() + 2 * first, lower * leftShare, lower * rightShare);
+
+            // Every position is positive, so the lowest cell is that of the lowest position. Steps past the segment's
+            // end count for nothing.
+            const auto isStep = lanes + first < steps;
+            left = pick (isStep & (column < left), column, left);
+            right = pick (isStep & (column > right), column, right);
+            top = pick (isStep & (row < top), row, top);
+            bottom = pick (isStep & (row > bottom), row, bottom);
         }
 
-        // Every position is positive, so the lowest cell is that of the lowest position.
-        topLeft = { std::min (topLeft.x, static_cast<int> (left)), std::min (topLeft.y, static_cast<int> (top)) };
-        bottomRight = { std::max (bottomRight.x, static_cast<int> (right)),
-                        std::max (bottomRight.y, static_cast<int> (bottom)) };
+        for (auto lane = 0; lane < stepsAtOnce; ++lane)
+        {
+            topLeft = { std::min (topLeft.x, left[lane]), std::min (topLeft.y, top[lane]) };
+            bottomRight = { std::max (bottomRight.x, right[lane]), std::max (bottomRight.y, bottom[lane]) };
+        }
+
+        // In the same interleaved order as the steps near the edge, and to the very same sums.
+        const auto below = static_cast<size_t> (plot.imageWidth);
 
         for (auto phase = 0; phase < lightPhases; ++phase)
+        {
             for (auto step = phase; step < steps; step += lightPhases)
-                addLight (plot, { across[step], down[step] }, amount);
+            {
+                auto* pixel = light.data() + cells[static_cast<size_t> (step)];
+                const auto* upper = upperShares.data() + 2 * step;
+                const auto* lower = lowerShares.data() + 2 * step;
+                pixel[0] += upper[0];
+                pixel[1] += upper[1];
+                pixel[below] += lower[0];
+                pixel[below + 1] += lower[1];
+            }
+        }
     }
+
+    /** The left and right shares of each step, side by side. */
+    static void storePairs (float* to, Floats leftShares, Floats rightShares)
+    {
+        const Floats firstTwo = __builtin_shufflevector (leftShares, rightShares, 0, 4, 1, 5);
+        const Floats lastTwo = __builtin_shufflevector (leftShares, rightShares, 2, 6, 3, 7);
+        std::memcpy (to, &firstTwo, sizeof (firstTwo));
+        std::memcpy (to + stepsAtOnce, &lastTwo, sizeof (lastTwo));
+    }
+
+    static Ints pick (Ints where, Ints value, Ints otherwise) { return (value & where) | (otherwise & ~where); }
 
     /** The curve can swing wide of the points that it joins. */
     static Point keptInside (const ScopePlot& plot, Point spot)
@@ -247,6 +301,11 @@ private:
 
     /** Where the steps of one segment lie. */
     std::vector<float> stepsAcross, stepsDown;
+
+    /** For each step of a segment inside the circle: the first of its four pixels, and the shares of its light that
+        go to the upper two and to the lower two, left and right side by side. */
+    std::vector<int> cells;
+    std::vector<float> upperShares, lowerShares;
 };
 } // namespace
 
