@@ -227,6 +227,29 @@ private:
 
     static Ints pick (Ints where, Ints value, Ints otherwise) { return (value & where) | (otherwise & ~where); }
 
+    /** `sums[i] = op (sums[i], row[i])` for `count` values, four at a time. */
+    template <typename Operation>
+    static void combine (float* sums, const float* row, int count, Operation op)
+    {
+        auto x = 0;
+
+        for (; x + stepsAtOnce <= count; x += stepsAtOnce)
+        {
+            const auto combined = op (load (sums + x), load (row + x));
+            std::memcpy (sums + x, &combined, sizeof (combined));
+        }
+
+        for (; x < count; ++x)
+            sums[x] = op (sums[x], row[x]);
+    }
+
+    static Floats load (const float* from)
+    {
+        Floats values;
+        std::memcpy (&values, from, sizeof (values));
+        return values;
+    }
+
     /** The curve can swing wide of the points that it joins. */
     static Point keptInside (const ScopePlot& plot, Point spot)
     {
@@ -262,31 +285,50 @@ private:
         const auto perBoxPixel = 1.0f / static_cast<float> (juce::square (2 * reach + 1));
         const auto lightRow = [&] (int y) { return light.data() + y * plot.imageWidth + area.getX(); };
 
-        // The margins stay zero, so that the box can slide over the ends of a row.
-        columnSums.assign (static_cast<size_t> (width + 2 * reach), 0.0f);
-        auto* sums = columnSums.data() + reach;
+        // The margins stay zero, so that the box can slide over the ends of a row, four pixels at a time.
+        columnSums.assign (static_cast<size_t> (width + 2 * reach + 1 + stepsAtOnce), 0.0f);
+        auto* sums = columnSums.data() + reach + 1;
 
         for (auto y = area.getY(); y < std::min (area.getY() + reach, area.getBottom()); ++y)
-            std::transform (sums, sums + width, lightRow (y), sums, std::plus());
+            combine (sums, lightRow (y), width, std::plus());
 
         for (auto y = area.getY(); y < area.getBottom(); ++y)
         {
             if (y + reach < area.getBottom())
-                std::transform (sums, sums + width, lightRow (y + reach), sums, std::plus());
+                combine (sums, lightRow (y + reach), width, std::plus());
 
             const auto* core = lightRow (y);
             auto* row = reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (area.getX(), y));
-            auto box = std::accumulate (sums, sums + reach, 0.0f);
 
-            for (auto x = 0; x < width; ++x)
+            // The box's sum moves on by what enters on the right less what leaves on the left; over four pixels
+            // at once, those changes are summed along the four and carried on from the last.
+            auto box = std::accumulate (sums, sums + reach, 0.0f);
+            auto x = 0;
+
+            for (; x + stepsAtOnce <= width; x += stepsAtOnce)
             {
-                box += sums[x + reach];
+                auto change = load (sums + x + reach) - load (sums + x - reach - 1);
+                change += __builtin_shufflevector (change, Floats {}, 4, 0, 1, 2);
+                change += __builtin_shufflevector (change, Floats {}, 4, 5, 0, 1);
+                const auto boxes = box + change;
+                box = boxes[stepsAtOnce - 1];
+
+                const auto tone = __builtin_convertvector(
+                    (load (core + x) * coreWeight + boxes * perBoxPixel) * (lastTone / fullExposure), Ints);
+                const auto inRange = pick (tone > lastTone, Ints {} + lastTone, pick (tone < 0, Ints {}, tone));
+
+                for (auto lane = 0; lane < stepsAtOnce; ++lane)
+                    row[x + lane] = tones[static_cast<size_t> (inRange[lane])];
+            }
+
+            for (; x < width; ++x)
+            {
+                box += sums[x + reach] - sums[x - reach - 1];
                 row[x] = toneFor (core[x] * coreWeight + box * perBoxPixel);
-                box -= sums[x - reach];
             }
 
             if (y - reach >= area.getY())
-                std::transform (sums, sums + width, lightRow (y - reach), sums, std::minus());
+                combine (sums, lightRow (y - reach), width, std::minus());
         }
     }
 
