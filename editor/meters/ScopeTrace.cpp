@@ -77,23 +77,41 @@ void ScopeTrace::drawOver (const juce::Image::BitmapData& beneath, const juce::I
                            juce::Rectangle<int> area) const
 {
     jassert (beneath.pixelFormat == juce::Image::RGB && target.pixelFormat == juce::Image::RGB);
+    jassert (beneath.pixelStride == sizeof (juce::PixelRGB) && target.pixelStride == sizeof (juce::PixelRGB));
 
-    // Outside its ink the picture is clear, and where it is clear, blending leaves what is beneath.
+    // Outside its ink the picture is clear, and where it is clear, blending leaves what is beneath: there the copy
+    // comes back as it is. Within the ink, each pixel is what is beneath with the picture blended over it; a clear
+    // pixel of the picture, all zero, blends to what is beneath too, so no pixel needs a test.
     const auto shown = area.getIntersection (ink);
     const juce::Image::BitmapData picture (image, juce::Image::BitmapData::readOnly);
+    const auto copy = [&] (int y, int left, int right)
+    {
+        if (left < right)
+            std::memcpy (target.getPixelPointer (left, y), beneath.getPixelPointer (left, y),
+                         static_cast<size_t> ((right - left) * target.pixelStride));
+    };
 
     for (auto y = area.getY(); y < area.getBottom(); ++y)
     {
-        std::memcpy (target.getPixelPointer (area.getX(), y), beneath.getPixelPointer (area.getX(), y),
-                     static_cast<size_t> (area.getWidth() * target.pixelStride));
-
         if (y < shown.getY() || y >= shown.getBottom())
+        {
+            copy (y, area.getX(), area.getRight());
             continue;
+        }
 
-        const auto* from = reinterpret_cast<const juce::PixelARGB*> (picture.getLinePointer (y));
+        copy (y, area.getX(), shown.getX());
 
-        for (auto x = shown.getX(); x < shown.getRight(); ++x)
-            if (from[x].getAlpha() != 0)
-                reinterpret_cast<juce::PixelRGB*> (target.getPixelPointer (x, y))->blend (from[x]);
+        const auto* from = reinterpret_cast<const juce::PixelARGB*> (picture.getPixelPointer (shown.getX(), y));
+        const auto* under = reinterpret_cast<const juce::PixelRGB*> (beneath.getPixelPointer (shown.getX(), y));
+        auto* to = reinterpret_cast<juce::PixelRGB*> (target.getPixelPointer (shown.getX(), y));
+
+        for (auto x = 0; x < shown.getWidth(); ++x)
+        {
+            auto pixel = under[x];
+            pixel.blend (from[x]);
+            to[x] = pixel;
+        }
+
+        copy (y, shown.getRight(), area.getRight());
     }
 }
