@@ -1,5 +1,6 @@
 #include "editor/meters/ScopeTrace.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -42,14 +43,13 @@ public:
     {
     }
 
-    /** Whether every point of the curve lies within `reach` of `centre`. The curve is the cubic Bezier curve whose
-        control points are the ends and a third of the tangent from each, and lies within their hull. */
-    bool staysWithin (Point centre, float reach) const
+    /** The curve is the cubic Bezier curve whose control points are the ends and a third of the tangent from each,
+        and lies within their hull. */
+    std::array<Point, 4> hull() const
     {
         const auto end = start + linear + square + cube;
         const auto endTangent = linear + square * 2.0f + cube * 3.0f;
-        const auto within = [&] (Point p) { return p.getDistanceSquaredFrom (centre) <= reach * reach; };
-        return within (start) && within (end) && within (start + linear / 3.0f) && within (end - endTangent / 3.0f);
+        return { start, start + linear / 3.0f, end - endTangent / 3.0f, end };
     }
 
     /** The points at `stepsAtOnce` steps from `first` on, each `stride` along the curve. */
@@ -103,9 +103,10 @@ private:
         juce::Point<int> topLeft { plot.imageWidth, plot.imageHeight }, bottomRight { -1, -1 };
         stepsAcross.resize (static_cast<size_t> (mostSteps + stepsAtOnce));
         stepsDown.resize (stepsAcross.size());
-        cells.resize (stepsAcross.size());
-        upperShares.resize (2 * stepsAcross.size());
+        cells.resize (static_cast<size_t> (batchSteps + mostSteps + stepsAtOnce));
+        upperShares.resize (2 * cells.size());
         lowerShares.resize (upperShares.size());
+        auto batched = 0;
 
         // A segment that cannot reach the edge of the circle, in a circle that lies inside the image, needs none of
         // its steps kept inside or left out. The margin covers the rounding of the steps' positions.
@@ -123,9 +124,22 @@ private:
             const auto stride = 1.0f / static_cast<float> (steps);
             const auto amount = brightnessOf (order) * plot.radius / referenceRadius * stride;
 
-            if (circleInImage && segment.staysWithin (plot.centre, safeReach))
+            const auto hull = segment.hull();
+
+            if (circleInImage
+                && std::all_of (hull.begin(), hull.end(),
+                                [&] (Point p)
+                                { return p.getDistanceSquaredFrom (plot.centre) <= safeReach * safeReach; }))
             {
-                lightInside (plot, segment, steps, stride, amount, topLeft, bottomRight);
+                // Its steps join those of the segments before it, and go into the light a batch at a time: one long
+                // loop rather than several short ones for every segment.
+                prepareInside (plot, segment, steps, stride, amount, batched);
+                includeHull (hull, topLeft, bottomRight);
+                batched += steps;
+
+                if (batched >= batchSteps)
+                    lightInside (plot, std::exchange (batched, 0));
+
                 continue;
             }
 
@@ -151,27 +165,25 @@ private:
             }
         }
 
+        lightInside (plot, batched);
+
         if (bottomRight.x < 0)
             return {};
 
         return juce::Rectangle (topLeft, bottomRight.translated (2, 2)).expanded (blurRadiusFor (plot));
     }
 
-    /** The steps of a segment that lies wholly inside the circle, and so inside the image: where each falls and how
-        its light is shared, several steps at once, then the light. */
-    void lightInside (const ScopePlot& plot, const Segment& segment, int steps, float stride, float amount,
-                      juce::Point<int>& topLeft, juce::Point<int>& bottomRight)
+    /** Where the steps of a segment that lies wholly inside the circle, and so inside the image, fall, and how their
+        light is shared, several steps at once, from `first` on in the batch. */
+    void prepareInside (const ScopePlot& plot, const Segment& segment, int steps, float stride, float amount, int first)
     {
         const auto width = static_cast<float> (plot.imageWidth);
-        const Ints lanes { 0, 1, 2, 3 }, none {};
-        auto left = none + plot.imageWidth, top = none + plot.imageHeight, right = none - 1, bottom = none - 1;
 
-        for (auto first = 0; first < steps; first += stepsAtOnce)
+        for (auto step = 0; step < steps; step += stepsAtOnce)
         {
-            const auto [x, y] = segment.at (first, stride);
-            const auto column = __builtin_convertvector(x, Ints), row = __builtin_convertvector(y, Ints);
-            const auto columnStart = __builtin_convertvector(column, Floats);
-            const auto rowStart = __builtin_convertvector(row, Floats);
+            const auto [x, y] = segment.at (step, stride);
+            const auto columnStart = __builtin_convertvector(__builtin_convertvector(x, Ints), Floats);
+            const auto rowStart = __builtin_convertvector(__builtin_convertvector(y, Ints), Floats);
             const auto rightShare = x - columnStart;
             const auto lower = amount * (y - rowStart);
             const auto upper = amount - lower;
@@ -179,26 +191,36 @@ private:
 
             // Positions are far below 2^24, so the cell's index comes out exact.
             const auto cell = __builtin_convertvector(rowStart * width + columnStart, Ints);
-            std::memcpy (cells.data() + first, &cell, sizeof (cell));
-            storePairs (upperShares.data() + 2 * first, upper * leftShare, upper * rightShare);
-            storePairs (lowerShares.data() + 2 * first, lower * leftShare, lower * rightShare);
-
-            // Every position is positive, so the lowest cell is that of the lowest position. Steps past the segment's
-            // end count for nothing.
-            const auto isStep = lanes + first < steps;
-            left = pick (isStep & (column < left), column, left);
-            right = pick (isStep & (column > right), column, right);
-            top = pick (isStep & (row < top), row, top);
-            bottom = pick (isStep & (row > bottom), row, bottom);
+            const auto at = static_cast<size_t> (first + step);
+            std::memcpy (cells.data() + at, &cell, sizeof (cell));
+            storePairs (upperShares.data() + 2 * at, upper * leftShare, upper * rightShare);
+            storePairs (lowerShares.data() + 2 * at, lower * leftShare, lower * rightShare);
         }
+    }
 
-        for (auto lane = 0; lane < stepsAtOnce; ++lane)
+    /** The cells that a segment inside the image can light lie within those of its hull. Every position is positive,
+        so the lowest cell is that of the lowest position; a pixel's margin covers the rounding of the steps. */
+    static void includeHull (const std::array<Point, 4>& hull, juce::Point<int>& topLeft, juce::Point<int>& bottomRight)
+    {
+        auto left = hull[0].x, right = hull[0].x, top = hull[0].y, bottom = hull[0].y;
+
+        for (const auto& p : hull)
         {
-            topLeft = { std::min (topLeft.x, left[lane]), std::min (topLeft.y, top[lane]) };
-            bottomRight = { std::max (bottomRight.x, right[lane]), std::max (bottomRight.y, bottom[lane]) };
+            left = std::min (left, p.x);
+            right = std::max (right, p.x);
+            top = std::min (top, p.y);
+            bottom = std::max (bottom, p.y);
         }
 
-        // In the same interleaved order as the steps near the edge, and to the very same sums.
+        topLeft = { std::min (topLeft.x, std::max (0, static_cast<int> (left) - 1)),
+                    std::min (topLeft.y, std::max (0, static_cast<int> (top) - 1)) };
+        bottomRight = { std::max (bottomRight.x, static_cast<int> (right) + 1),
+                        std::max (bottomRight.y, static_cast<int> (bottom) + 1) };
+    }
+
+    /** The light of the first `steps` prepared steps, in the interleaved order of the steps near the edge. */
+    void lightInside (const ScopePlot& plot, int steps)
+    {
         const auto below = static_cast<size_t> (plot.imageWidth);
 
         for (auto phase = 0; phase < lightPhases; ++phase)
@@ -206,14 +228,21 @@ private:
             for (auto step = phase; step < steps; step += lightPhases)
             {
                 auto* pixel = light.data() + cells[static_cast<size_t> (step)];
-                const auto* upper = upperShares.data() + 2 * step;
-                const auto* lower = lowerShares.data() + 2 * step;
-                pixel[0] += upper[0];
-                pixel[1] += upper[1];
-                pixel[below] += lower[0];
-                pixel[below + 1] += lower[1];
+                addPair (pixel, upperShares.data() + 2 * step);
+                addPair (pixel + below, lowerShares.data() + 2 * step);
             }
         }
+    }
+
+    /** Two neighbouring pixels take their shares at once. */
+    static void addPair (float* pixels, const float* shares)
+    {
+        using Pair = float __attribute__ ((vector_size (2 * sizeof (float))));
+        Pair sum, share;
+        std::memcpy (&sum, pixels, sizeof (sum));
+        std::memcpy (&share, shares, sizeof (share));
+        sum += share;
+        std::memcpy (pixels, &sum, sizeof (sum));
     }
 
     /** The left and right shares of each step, side by side. */
@@ -344,8 +373,10 @@ private:
     /** Where the steps of one segment lie. */
     std::vector<float> stepsAcross, stepsDown;
 
-    /** For each step of a segment inside the circle: the first of its four pixels, and the shares of its light that
-        go to the upper two and to the lower two, left and right side by side. */
+    /** For each step of the segments inside the circle not yet lit: the first of its four pixels, and the shares of
+        its light that go to the upper two and to the lower two, left and right side by side. A batch is small enough
+        to stay in the processor's nearest cache. */
+    static constexpr int batchSteps = 256;
     std::vector<int> cells;
     std::vector<float> upperShares, lowerShares;
 };
