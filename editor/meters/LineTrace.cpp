@@ -1,7 +1,9 @@
 #include "editor/meters/ScopeTrace.h"
 
 #include <algorithm>
-#include <cstring>
+#include <array>
+#include <emmintrin.h>
+#include <numeric>
 
 namespace
 {
@@ -28,8 +30,13 @@ int blurRadiusFor (const ScopePlot& plot)
 
 /** The steps along a segment are worked out this many at a time. */
 constexpr int stepsAtOnce = 4;
-using Floats = float __attribute__ ((vector_size (stepsAtOnce * sizeof (float))));
-using Ints = int __attribute__ ((vector_size (stepsAtOnce * sizeof (int))));
+using Floats = __m128;
+
+/** Where several steps lie. */
+struct Steps
+{
+    Floats across, down;
+};
 
 /** The uniform Catmull-Rom curve from the second of four points to the third. */
 class Segment
@@ -53,18 +60,25 @@ public:
     }
 
     /** The points at `stepsAtOnce` steps from `first` on, each `stride` along the curve. */
-    std::pair<Floats, Floats> at (int first, float stride) const
+    Steps at (int first, float stride) const
     {
-        const auto u = (Floats { 0.0f, 1.0f, 2.0f, 3.0f } + static_cast<float> (first)) * stride;
-        return { start.x + (linear.x + (square.x + cube.x * u) * u) * u,
-                 start.y + (linear.y + (square.y + cube.y * u) * u) * u };
+        const auto u =
+            _mm_mul_ps (_mm_add_ps (_mm_setr_ps (0.0f, 1.0f, 2.0f, 3.0f), _mm_set1_ps (static_cast<float> (first))),
+                        _mm_set1_ps (stride));
+        const auto along = [u] (float a, float b, float c, float d)
+        {
+            const auto inner = _mm_add_ps (_mm_set1_ps (c), _mm_mul_ps (_mm_set1_ps (d), u));
+            return _mm_add_ps (_mm_set1_ps (a), _mm_mul_ps (_mm_add_ps (_mm_set1_ps (b), _mm_mul_ps (inner, u)), u));
+        };
+
+        return { along (start.x, linear.x, square.x, cube.x), along (start.y, linear.y, square.y, cube.y) };
     }
 
     void at (int first, float stride, float* across, float* down) const
     {
         const auto [x, y] = at (first, stride);
-        std::memcpy (across, &x, sizeof (x));
-        std::memcpy (down, &y, sizeof (y));
+        _mm_storeu_ps (across, x);
+        _mm_storeu_ps (down, y);
     }
 
 private:
@@ -177,24 +191,26 @@ private:
         light is shared, several steps at once, from `first` on in the batch. */
     void prepareInside (const ScopePlot& plot, const Segment& segment, int steps, float stride, float amount, int first)
     {
-        const auto width = static_cast<float> (plot.imageWidth);
+        const auto width = _mm_set1_ps (static_cast<float> (plot.imageWidth));
+        const auto total = _mm_set1_ps (amount), one = _mm_set1_ps (1.0f);
 
         for (auto step = 0; step < steps; step += stepsAtOnce)
         {
+            // Every position is positive, so truncating finds its pixel.
             const auto [x, y] = segment.at (step, stride);
-            const auto columnStart = __builtin_convertvector(__builtin_convertvector(x, Ints), Floats);
-            const auto rowStart = __builtin_convertvector(__builtin_convertvector(y, Ints), Floats);
-            const auto rightShare = x - columnStart;
-            const auto lower = amount * (y - rowStart);
-            const auto upper = amount - lower;
-            const auto leftShare = 1.0f - rightShare;
+            const auto columnStart = _mm_cvtepi32_ps (_mm_cvttps_epi32 (x));
+            const auto rowStart = _mm_cvtepi32_ps (_mm_cvttps_epi32 (y));
+            const auto rightShare = _mm_sub_ps (x, columnStart);
+            const auto lower = _mm_mul_ps (total, _mm_sub_ps (y, rowStart));
+            const auto upper = _mm_sub_ps (total, lower);
+            const auto leftShare = _mm_sub_ps (one, rightShare);
 
-            // Positions are far below 2^24, so the cell's index comes out exact.
-            const auto cell = __builtin_convertvector(rowStart * width + columnStart, Ints);
+            // The index of a pixel of the image is far below 2^24, so it comes out exact.
+            const auto cell = _mm_cvttps_epi32 (_mm_add_ps (_mm_mul_ps (rowStart, width), columnStart));
             const auto at = static_cast<size_t> (first + step);
-            std::memcpy (cells.data() + at, &cell, sizeof (cell));
-            storePairs (upperShares.data() + 2 * at, upper * leftShare, upper * rightShare);
-            storePairs (lowerShares.data() + 2 * at, lower * leftShare, lower * rightShare);
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (cells.data() + at), cell);
+            storePairs (upperShares.data() + 2 * at, _mm_mul_ps (upper, leftShare), _mm_mul_ps (upper, rightShare));
+            storePairs (lowerShares.data() + 2 * at, _mm_mul_ps (lower, leftShare), _mm_mul_ps (lower, rightShare));
         }
     }
 
@@ -237,46 +253,39 @@ private:
     /** Two neighbouring pixels take their shares at once. */
     static void addPair (float* pixels, const float* shares)
     {
-        using Pair = float __attribute__ ((vector_size (2 * sizeof (float))));
-        Pair sum, share;
-        std::memcpy (&sum, pixels, sizeof (sum));
-        std::memcpy (&share, shares, sizeof (share));
-        sum += share;
-        std::memcpy (pixels, &sum, sizeof (sum));
+        const auto loadPair = [] (const float* from)
+        { return _mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (from))); };
+        _mm_storel_epi64 (reinterpret_cast<__m128i*> (pixels),
+                          _mm_castps_si128 (_mm_add_ps (loadPair (pixels), loadPair (shares))));
     }
 
     /** The left and right shares of each step, side by side. */
     static void storePairs (float* to, Floats leftShares, Floats rightShares)
     {
-        const Floats firstTwo = __builtin_shufflevector (leftShares, rightShares, 0, 4, 1, 5);
-        const Floats lastTwo = __builtin_shufflevector (leftShares, rightShares, 2, 6, 3, 7);
-        std::memcpy (to, &firstTwo, sizeof (firstTwo));
-        std::memcpy (to + stepsAtOnce, &lastTwo, sizeof (lastTwo));
+        _mm_storeu_ps (to, _mm_unpacklo_ps (leftShares, rightShares));
+        _mm_storeu_ps (to + stepsAtOnce, _mm_unpackhi_ps (leftShares, rightShares));
     }
 
-    static Ints pick (Ints where, Ints value, Ints otherwise) { return (value & where) | (otherwise & ~where); }
-
-    /** `sums[i] = op (sums[i], row[i])` for `count` values, four at a time. */
-    template <typename Operation>
-    static void combine (float* sums, const float* row, int count, Operation op)
+    /** Adds `row` to `sums`, or takes it off, for `count` values, four at a time. */
+    static void combine (float* sums, const float* row, int count, bool adding)
     {
         auto x = 0;
 
         for (; x + stepsAtOnce <= count; x += stepsAtOnce)
         {
-            const auto combined = op (load (sums + x), load (row + x));
-            std::memcpy (sums + x, &combined, sizeof (combined));
+            const auto a = _mm_loadu_ps (sums + x), b = _mm_loadu_ps (row + x);
+            _mm_storeu_ps (sums + x, adding ? _mm_add_ps (a, b) : _mm_sub_ps (a, b));
         }
 
         for (; x < count; ++x)
-            sums[x] = op (sums[x], row[x]);
+            sums[x] = adding ? sums[x] + row[x] : sums[x] - row[x];
     }
 
-    static Floats load (const float* from)
+    /** Each value moves `lanes` places up, and zeros come in below. */
+    static Floats shiftedUp (Floats values, int lanes)
     {
-        Floats values;
-        std::memcpy (&values, from, sizeof (values));
-        return values;
+        const auto bits = _mm_castps_si128 (values);
+        return _mm_castsi128_ps (lanes == 1 ? _mm_slli_si128 (bits, 4) : _mm_slli_si128 (bits, 8));
     }
 
     /** The curve can swing wide of the points that it joins. */
@@ -314,17 +323,18 @@ private:
         const auto perBoxPixel = 1.0f / static_cast<float> (juce::square (2 * reach + 1));
         const auto lightRow = [&] (int y) { return light.data() + y * plot.imageWidth + area.getX(); };
 
-        // The margins stay zero, so that the box can slide over the ends of a row, four pixels at a time.
-        columnSums.assign (static_cast<size_t> (width + 2 * reach + 1 + stepsAtOnce), 0.0f);
+        // The margins stay zero, so that the box can slide over the ends of a row: what leaves it on the left is
+        // taken one place before the box's first.
+        columnSums.assign (static_cast<size_t> (width + 2 * reach + 1), 0.0f);
         auto* sums = columnSums.data() + reach + 1;
 
         for (auto y = area.getY(); y < std::min (area.getY() + reach, area.getBottom()); ++y)
-            combine (sums, lightRow (y), width, std::plus());
+            combine (sums, lightRow (y), width, true);
 
         for (auto y = area.getY(); y < area.getBottom(); ++y)
         {
             if (y + reach < area.getBottom())
-                combine (sums, lightRow (y + reach), width, std::plus());
+                combine (sums, lightRow (y + reach), width, true);
 
             const auto* core = lightRow (y);
             auto* row = reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (area.getX(), y));
@@ -336,18 +346,22 @@ private:
 
             for (; x + stepsAtOnce <= width; x += stepsAtOnce)
             {
-                auto change = load (sums + x + reach) - load (sums + x - reach - 1);
-                change += __builtin_shufflevector (change, Floats {}, 4, 0, 1, 2);
-                change += __builtin_shufflevector (change, Floats {}, 4, 5, 0, 1);
-                const auto boxes = box + change;
-                box = boxes[stepsAtOnce - 1];
+                auto change = _mm_sub_ps (_mm_loadu_ps (sums + x + reach), _mm_loadu_ps (sums + x - reach - 1));
+                change = _mm_add_ps (change, shiftedUp (change, 1));
+                change = _mm_add_ps (change, shiftedUp (change, 2));
+                const auto boxes = _mm_add_ps (_mm_set1_ps (box), change);
+                box = _mm_cvtss_f32 (_mm_shuffle_ps (boxes, boxes, _MM_SHUFFLE (3, 3, 3, 3)));
 
-                const auto tone = __builtin_convertvector(
-                    (load (core + x) * coreWeight + boxes * perBoxPixel) * (lastTone / fullExposure), Ints);
-                const auto inRange = pick (tone > lastTone, Ints {} + lastTone, pick (tone < 0, Ints {}, tone));
+                // Clamped before it is truncated, as toneFor() clamps after: the same tone either way.
+                const auto exposure = _mm_add_ps (_mm_mul_ps (_mm_loadu_ps (core + x), _mm_set1_ps (coreWeight)),
+                                                  _mm_mul_ps (boxes, _mm_set1_ps (perBoxPixel)));
+                const auto scaled = _mm_mul_ps (exposure, _mm_set1_ps (lastTone / fullExposure));
+                const auto inRange = _mm_min_ps (_mm_max_ps (scaled, _mm_setzero_ps()), _mm_set1_ps (lastTone));
+                std::array<int, stepsAtOnce> index;
+                _mm_storeu_si128 (reinterpret_cast<__m128i*> (index.data()), _mm_cvttps_epi32 (inRange));
 
                 for (auto lane = 0; lane < stepsAtOnce; ++lane)
-                    row[x + lane] = tones[static_cast<size_t> (inRange[lane])];
+                    row[x + lane] = tones[static_cast<size_t> (index[static_cast<size_t> (lane)])];
             }
 
             for (; x < width; ++x)
@@ -357,7 +371,7 @@ private:
             }
 
             if (y - reach >= area.getY())
-                combine (sums, lightRow (y - reach), width, std::minus());
+                combine (sums, lightRow (y - reach), width, false);
         }
     }
 
