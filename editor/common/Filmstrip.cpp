@@ -510,9 +510,7 @@ void Filmstrip::draw (juce::Graphics& g, int index, juce::Rectangle<float> area,
     const juce::Graphics::ScopedSaveState saved (g);
     g.setOpacity (opacity);
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality); // pixel for pixel
-    g.drawImageTransformed (
-        sprite.pixels,
-        juce::AffineTransform::translation ((corner + sprite.position).toFloat()).scaled (1.0f / pixelsPerUnit));
+    drawPixelForPixel (g, sprite.pixels, corner + sprite.position, pixelsPerUnit);
 }
 
 void Filmstrip::drawFitted (juce::Graphics& g, int index, juce::Rectangle<float> area, float opacity) const

@@ -202,6 +202,22 @@ juce::Rectangle<int> visibleBounds (const Bitmap& bitmap)
 }
 } // namespace
 
+void drawPixelForPixel (juce::Graphics& g, const juce::Image& pixels, juce::Point<int> position, float pixelsPerUnit)
+{
+    // The clip in physical pixels, a pixel wider all round than its rounding could make it.
+    const auto clip = (g.getClipBounds().toFloat() * pixelsPerUnit).getSmallestIntegerContainer().expanded (1);
+    const auto placed = pixels.getBounds() + position;
+    const auto shown = placed.getIntersection (clip);
+
+    if (shown.isEmpty())
+        return;
+
+    // The same whole-pixel step to the screen as for the whole picture, so every pixel lands where it did.
+    g.drawImageTransformed (
+        shown == placed ? pixels : pixels.getClippedImage (shown - position),
+        juce::AffineTransform::translation (shown.getPosition().toFloat()).scaled (1.0f / pixelsPerUnit));
+}
+
 juce::Image pagedImage (juce::Image::PixelFormat format, int width, int height)
 {
 #if JUCE_LINUX || JUCE_BSD || JUCE_MAC

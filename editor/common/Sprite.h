@@ -20,6 +20,11 @@ struct Sprite
     Sprite resampled (const juce::AffineTransform& scaling) const;
 };
 
+/** Draws `pixels` pixel for pixel, their top left at `position` in the physical pixels of `g`, of which there are
+    `pixelsPerUnit` to its unit. Only the part within the clip is handed to the framework, which would otherwise build
+    and clip an edge table the size of the whole picture for every paint, however little of it shows. */
+void drawPixelForPixel (juce::Graphics& g, const juce::Image& pixels, juce::Point<int> position, float pixelsPerUnit);
+
 /** A cleared image whose pixels have pages of their own, where the system allows, so that they go back to it as soon
     as the image goes. From the heap, the thousands of frames of a few kilobytes that the window draws would leave it
     in pieces that the allocator keeps long after the window closed. */

@@ -1,6 +1,7 @@
 #include "editor/meters/Goniometer.h"
 
 #include "editor/common/Geometry.h"
+#include "editor/common/Sprite.h"
 #include "editor/meters/DrawnScope.h"
 #include "editor/meters/MeterDrawing.h"
 #include "engine/dsp/Readouts.h"
@@ -381,7 +382,7 @@ void Goniometer::paintComposed (juce::Graphics& g)
 
     const juce::Graphics::ScopedSaveState saved (g);
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-    g.drawImageTransformed (composed, juce::AffineTransform::scale (1.0f / displayScale));
+    drawPixelForPixel (g, composed, {}, displayScale);
 }
 
 void Goniometer::paintTrace (juce::Graphics& g)
