@@ -154,3 +154,67 @@ TEST (ScopeTraces, TheirInkHoldsEveryPixelThatShows)
         }
     }
 }
+
+// The scope lays its picture over a copy of what the window paints beneath it. Within the area asked for, that must
+// be exactly what a paint of the picture over the copy makes, at every width of a row's inked part; outside the area,
+// the target stays as it was.
+TEST (ScopeTraces, LaidOverACopyTheyBlendAsAPaintWould)
+{
+    const auto noise = [] (int width, int height, int seed)
+    {
+        juce::Image image (juce::Image::RGB, width, height, false, juce::SoftwareImageType());
+        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+        juce::Random random (seed);
+
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width * pixels.pixelStride; ++x)
+                pixels.getLinePointer (y)[x] = static_cast<juce::uint8> (random.nextInt (256));
+
+        return image;
+    };
+
+    for (const auto& make : { makeLineTrace, makeDotTrace })
+    {
+        for (const auto windowWidth : { 910, 1365 })
+        {
+            ScopeAnalysis analysis;
+            analysis.update (plainScope::music (400), ScopeAnalysis::numPoints);
+            const auto plot = plainScope::plotAt (windowWidth, analysis.getGain());
+            const auto trace = make();
+            trace->renderImage (analysis, plot);
+            const auto ink = trace->getInk();
+            ASSERT_GT (ink.getWidth(), 8);
+
+            const auto beneath = noise (plot.imageWidth, plot.imageHeight, 1);
+            auto painted = beneath.createCopy();
+            {
+                juce::Graphics g (painted);
+                trace->draw (g, 1.0f);
+            }
+
+            // The whole picture, and areas that end in the ink after every count of its pixels up to a few fours.
+            std::vector<juce::Rectangle<int>> areas { beneath.getBounds() };
+
+            for (int right = ink.getX() + 1; right <= ink.getX() + 13; ++right)
+                areas.push_back (juce::Rectangle<int>::leftTopRightBottom (ink.getX() - 3, ink.getY() + 2, right,
+                                                                           ink.getBottom() - 1));
+
+            for (const auto& area : areas)
+            {
+                const auto before = noise (plot.imageWidth, plot.imageHeight, 2);
+                auto target = before.createCopy();
+                trace->drawOver (juce::Image::BitmapData (beneath, juce::Image::BitmapData::readOnly),
+                                 juce::Image::BitmapData (target, juce::Image::BitmapData::readWrite), area);
+                auto wrong = 0;
+
+                for (int y = 0; y < target.getHeight(); ++y)
+                    for (int x = 0; x < target.getWidth(); ++x)
+                        wrong += target.getPixelAt (x, y) != (area.contains (x, y) ? painted : before).getPixelAt (x, y)
+                                     ? 1
+                                     : 0;
+
+                EXPECT_EQ (wrong, 0) << windowWidth << " wide, " << area.toString();
+            }
+        }
+    }
+}
