@@ -194,23 +194,28 @@ private:
         const auto width = _mm_set1_ps (static_cast<float> (plot.imageWidth));
         const auto total = _mm_set1_ps (amount), one = _mm_set1_ps (1.0f);
 
+        // As in lightInside(): what the stores could alias is held here.
+        const auto curve = segment;
+        auto* const cellAt = cells.data() + first;
+        auto* const upper = upperShares.data() + 2 * first;
+        auto* const lower = lowerShares.data() + 2 * first;
+
         for (auto step = 0; step < steps; step += stepsAtOnce)
         {
             // Every position is positive, so truncating finds its pixel.
-            const auto [x, y] = segment.at (step, stride);
+            const auto [x, y] = curve.at (step, stride);
             const auto columnStart = _mm_cvtepi32_ps (_mm_cvttps_epi32 (x));
             const auto rowStart = _mm_cvtepi32_ps (_mm_cvttps_epi32 (y));
             const auto rightShare = _mm_sub_ps (x, columnStart);
-            const auto lower = _mm_mul_ps (total, _mm_sub_ps (y, rowStart));
-            const auto upper = _mm_sub_ps (total, lower);
+            const auto lowerLight = _mm_mul_ps (total, _mm_sub_ps (y, rowStart));
+            const auto upperLight = _mm_sub_ps (total, lowerLight);
             const auto leftShare = _mm_sub_ps (one, rightShare);
 
             // The index of a pixel of the image is far below 2^24, so it comes out exact.
             const auto cell = _mm_cvttps_epi32 (_mm_add_ps (_mm_mul_ps (rowStart, width), columnStart));
-            const auto at = static_cast<size_t> (first + step);
-            _mm_storeu_si128 (reinterpret_cast<__m128i*> (cells.data() + at), cell);
-            storePairs (upperShares.data() + 2 * at, _mm_mul_ps (upper, leftShare), _mm_mul_ps (upper, rightShare));
-            storePairs (lowerShares.data() + 2 * at, _mm_mul_ps (lower, leftShare), _mm_mul_ps (lower, rightShare));
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (cellAt + step), cell);
+            storePairs (upper + 2 * step, _mm_mul_ps (upperLight, leftShare), _mm_mul_ps (upperLight, rightShare));
+            storePairs (lower + 2 * step, _mm_mul_ps (lowerLight, leftShare), _mm_mul_ps (lowerLight, rightShare));
         }
     }
 
@@ -239,13 +244,20 @@ private:
     {
         const auto below = static_cast<size_t> (plot.imageWidth);
 
+        // The stores go through a type that may alias anything, so the buffers' places are held here, not read
+        // again from the vectors after every store.
+        auto* const pixels = light.data();
+        const auto* const cellOf = cells.data();
+        const auto* const upper = upperShares.data();
+        const auto* const lower = lowerShares.data();
+
         for (auto phase = 0; phase < lightPhases; ++phase)
         {
             for (auto step = phase; step < steps; step += lightPhases)
             {
-                auto* pixel = light.data() + cells[static_cast<size_t> (step)];
-                addPair (pixel, upperShares.data() + 2 * step);
-                addPair (pixel + below, lowerShares.data() + 2 * step);
+                auto* pixel = pixels + cellOf[step];
+                addPair (pixel, upper + 2 * step);
+                addPair (pixel + below, lower + 2 * step);
             }
         }
     }
