@@ -212,10 +212,14 @@ void drawPixelForPixel (juce::Graphics& g, const juce::Image& pixels, juce::Poin
     if (shown.isEmpty())
         return;
 
-    // The same whole-pixel step to the screen as for the whole picture, so every pixel lands where it did.
-    g.drawImageTransformed (
-        shown == placed ? pixels : pixels.getClippedImage (shown - position),
-        juce::AffineTransform::translation (shown.getPosition().toFloat()).scaled (1.0f / pixelsPerUnit));
+    // The framework rounds the picture's place on the screen from a sum in floats, which at some display scales
+    // falls on the other side of a half pixel for another place: a part cut from the left or the top could land a
+    // pixel away from where the whole picture puts it. Cut only on the right and at the bottom, its place is the
+    // very same sum.
+    const auto kept =
+        juce::Rectangle<int>::leftTopRightBottom (placed.getX(), placed.getY(), shown.getRight(), shown.getBottom());
+    g.drawImageTransformed (kept == placed ? pixels : pixels.getClippedImage (kept - position),
+                            juce::AffineTransform::translation (position.toFloat()).scaled (1.0f / pixelsPerUnit));
 }
 
 juce::Image pagedImage (juce::Image::PixelFormat format, int width, int height)

@@ -21,8 +21,9 @@ struct Sprite
 };
 
 /** Draws `pixels` pixel for pixel, their top left at `position` in the physical pixels of `g`, of which there are
-    `pixelsPerUnit` to its unit. Only the part within the clip is handed to the framework, which would otherwise build
-    and clip an edge table the size of the whole picture for every paint, however little of it shows. */
+    `pixelsPerUnit` to its unit. The picture is handed to the framework only as far right and as far down as the clip
+    reaches, since for every paint the framework builds and clips an edge table the size of what it is handed,
+    however little of it shows. */
 void drawPixelForPixel (juce::Graphics& g, const juce::Image& pixels, juce::Point<int> position, float pixelsPerUnit);
 
 /** A cleared image whose pixels have pages of their own, where the system allows, so that they go back to it as soon
