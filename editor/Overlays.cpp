@@ -52,7 +52,13 @@ void Overlays::takeBackdrop()
     if (area.isEmpty())
         return;
 
-    const auto snapshot = window.createComponentSnapshot (area, true, 1.0f);
+    // Painted at the scale the window shows at, every picture comes at a size already drawn; brought down to one
+    // pixel a unit, the snapshot is what one painted at that scale would be, and only then blurred.
+    const juce::ScopedValueSetter<bool> taking (isTakingBackdrop, true);
+    auto snapshot = window.createComponentSnapshot (area, true, screenScale);
+
+    if (snapshot.getBounds() != area)
+        snapshot = snapshot.rescaled (area.getWidth(), area.getHeight(), juce::Graphics::highResamplingQuality);
 
     // The kernel refuses to convert between pixel formats, and an opaque window's snapshot has no alpha.
     backdrop = juce::Image (snapshot.getFormat(), area.getWidth(), area.getHeight(), true);
@@ -90,8 +96,11 @@ void Overlays::restoreOthers()
     hidden.clear();
 }
 
-void Overlays::paintBackdrop (juce::Graphics& g) const
+void Overlays::paintBackdrop (juce::Graphics& g)
 {
+    if (! isTakingBackdrop)
+        screenScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+
     if (! isUp())
         return;
 

@@ -25,8 +25,8 @@ public:
     bool isUp() const { return ! shown.empty(); }
     bool isShown (const juce::Component& overlay) const;
 
-    /** Nothing while no overlay is up. */
-    void paintBackdrop (juce::Graphics&) const;
+    /** Nothing while no overlay is up. Notes too how many of the screen's pixels the window paints to its unit. */
+    void paintBackdrop (juce::Graphics&);
 
 private:
     void takeBackdrop();
@@ -39,4 +39,6 @@ private:
     std::vector<juce::Component::SafePointer<juce::Component>> hidden;
     // The blurred picture, kept until the next overlay replaces it.
     juce::Image backdrop;
+    float screenScale = 1.0f;
+    bool isTakingBackdrop = false;
 };

@@ -134,6 +134,9 @@ private:
     void setDefaultSize();
 
     PluginProcessor& processor;
+
+    /** The decoded pictures stay while the window is open, so that nothing it shows waits for a decoding. */
+    const Filmstrip::Hold pictures;
     const bool artworkMode;
 
     juce::Label helpStrip;

@@ -1,3 +1,4 @@
+#include "editor/MainMenu.h"
 #include "editor/PluginEditor.h"
 #include "editor/common/Layout.h"
 #include "engine/PluginProcessor.h"
@@ -9,9 +10,10 @@
 #include <iostream>
 #include <map>
 
-// The window's pixels at three widths with some knobs turned, and every frame of every picture drawn at each width's
-// scale. Writes them as PNGs into a folder, or with --compare counts how far they are from those in another folder,
-// so that a change to how the pictures are kept can be shown to draw the same. Needs a display.
+// The window's pixels at three widths with some knobs turned, at display scales 1 and 1.5 and with the about window
+// open, and every frame of every picture drawn at each width's scale. Writes them as PNGs into a folder, or with
+// --compare counts how far they are from those in another folder, so that a change to how the pictures are kept can be
+// shown to draw the same. Needs a display.
 //
 //   window_pixels OUT_FOLDER [--compare REFERENCE_FOLDER]
 
@@ -150,14 +152,22 @@ int main (int argc, char** argv)
 
     for (const auto width : { 910, 1365, 1820 })
     {
-        // The window at rest: the knobs turned, no sound, so that nothing depends on how many ticks there were.
+        // The window at rest, the knobs turned, no sound, so that nothing depends on how many ticks there were: at
+        // display scales 1 and 1.5, and then with the about window over its blurred picture of the window.
+        for (const auto displayScale : { 1.0f, 1.5f })
         {
             PluginEditor editor (processor);
             editor.setSize (width, width * 505 / 910);
             settle();
             editor.uiTick();
-            save (editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f),
-                  "window_" + juce::String (width) + ".png", width);
+            const auto name = juce::String (width) + (displayScale == 1.0f ? "" : "_at_1.5") + ".png";
+            save (editor.createComponentSnapshot (editor.getLocalBounds(), true, displayScale), "window_" + name,
+                  juce::roundToInt ((float) width * displayScale));
+
+            editor.handleMenuResult (menuId::about);
+            settle();
+            editor.uiTick();
+            save (editor.createComponentSnapshot (editor.getLocalBounds(), true, displayScale), "about_" + name, 0);
         }
 
         // Every frame of every picture at this width's scale, each from a different fraction of a pixel.

@@ -381,46 +381,62 @@ int main (int argc, char** argv)
                                << juce::String (residentMegabytes() - rss, 1) << " MB" << std::endl;
                  });
 
-    script.then (
-        100,
-        [&]
-        {
-            // A drag of the corner: every step is a new size to scale every picture to.
-            double total = 0, longest = 0;
-            int steps = 0;
+    // A drag of the corner, once the window has been open and playing a while: every step is a new size to scale
+    // every picture to.
+    script.then (10000,
+                 [&]
+                 {
+                     double total = 0, longest = 0;
+                     int steps = 0;
 
-            for (int width = 1000; width <= 1820; width += 41, ++steps)
+                     for (int width = 1000; width <= 1820; width += 41, ++steps)
+                     {
+                         const auto start = juce::Time::getMillisecondCounterHiRes();
+                         window->editor->setSize (width, width * 505 / 910);
+                         // Painted whole at once: the window's own repaint waits for the display's next frame.
+                         window->editor->createComponentSnapshot (window->editor->getLocalBounds());
+                         const auto took = juce::Time::getMillisecondCounterHiRes() - start;
+                         total += took;
+                         longest = std::max (longest, took);
+                     }
+
+                     std::cout << "resizing, 1000 to 1820 wide       " << juce::String (total / steps, 1)
+                               << " ms a step, painted whole, on average; " << juce::String (longest, 1)
+                               << " ms at most" << std::endl;
+                 });
+
+    // The about window blurs a picture of the whole window behind it, at each display scale.
+    for (const auto& [width, scale] : { std::pair (910, 1.0f), std::pair (910, 1.5f), std::pair (1820, 1.0f) })
+    {
+        script.then (100,
+                     [&, width = width, scale = scale]
+                     {
+                         juce::Desktop::getInstance().setGlobalScaleFactor (scale);
+                         window->editor->setSize (width, width * 505 / 910);
+                     });
+        script.then (
+            1000,
+            [&, width = width, scale = scale]
             {
-                const auto start = juce::Time::getMillisecondCounterHiRes();
-                window->editor->setSize (width, width * 505 / 910);
-                // Painted whole at once: the window's own repaint waits for the display's next frame.
-                window->editor->createComponentSnapshot (window->editor->getLocalBounds());
-                const auto took = juce::Time::getMillisecondCounterHiRes() - start;
-                total += took;
-                longest = std::max (longest, took);
-            }
-
-            // The about window blurs a picture of the whole window behind it.
-            auto& editor = dynamic_cast<PluginEditor&> (*window->editor);
-
-            for (const auto width : { 910, 1820 })
-            {
-                editor.setSize (width, width * 505 / 910);
+                auto& editor = dynamic_cast<PluginEditor&> (*window->editor);
+                editor.getPeer()->performAnyPendingRepaintsNow();
                 const auto start = juce::Time::getMillisecondCounterHiRes();
                 editor.handleMenuResult (menuId::about);
                 editor.getPeer()->performAnyPendingRepaintsNow();
-                std::cout << "about window at " << width << " wide"
-                          << juce::String (juce::Time::getMillisecondCounterHiRes() - start, 1).paddedLeft (' ', 16)
+                std::cout << "about window at " << width << " wide, scale " << juce::String (scale, 2)
+                          << juce::String (juce::Time::getMillisecondCounterHiRes() - start, 1).paddedLeft (' ', 5)
                           << " ms" << std::endl;
                 editor.getAboutWindow().showRequested = 0;
                 editor.uiTick();
-            }
+            });
+    }
 
-            window->editor->setSize (910, 505);
-            std::cout << "resizing, 1000 to 1820 wide       " << juce::String (total / steps, 1)
-                      << " ms a step, painted whole, on average; " << juce::String (longest, 1) << " ms at most"
-                      << std::endl;
-        });
+    script.then (100,
+                 [&]
+                 {
+                     juce::Desktop::getInstance().setGlobalScaleFactor (1.0f);
+                     window->editor->setSize (910, 505);
+                 });
 
     script.then (100,
                  [&]

@@ -1,15 +1,11 @@
 #include "editor/common/Artwork.h"
 
 #include "editor/common/Layout.h"
-#include "editor/common/PngFrames.h"
 #include "editor/common/UntilShutdown.h"
 
 #include <HalvernResources.h>
 
-#include <algorithm>
-#include <atomic>
 #include <cstring>
-#include <future>
 
 namespace
 {
@@ -62,11 +58,13 @@ std::vector<Artwork::Picture> allPictures()
 
 #undef PICTURE
 
-/** Every picture, decoded once: identical files share one strip and its pixels. */
+/** Every picture, decoded together: identical files share one strip and its pixels. */
 Artwork decodeArtwork()
 {
     const auto& pictures = Artwork::pictures();
     std::vector<size_t> firstAlike (pictures.size());
+    std::vector<std::pair<CompiledPng, int>> distinct;
+    std::vector<size_t> stripOf (pictures.size());
 
     for (size_t i = 0; i < pictures.size(); ++i)
     {
@@ -76,37 +74,19 @@ Artwork decodeArtwork()
             if (pictures[j].pngSize == pictures[i].pngSize && pictures[j].frameCount == pictures[i].frameCount
                 && std::memcmp (pictures[j].png, pictures[i].png, static_cast<size_t> (pictures[i].pngSize)) == 0)
                 firstAlike[i] = j;
+
+        if (firstAlike[i] == i)
+        {
+            stripOf[i] = distinct.size();
+            distinct.push_back ({ CompiledPng { pictures[i].png, pictures[i].pngSize }, pictures[i].frameCount });
+        }
     }
 
-    // A strip in the decoder takes up to 80 MB, which more threads would only pile up.
-    const auto threadCount = std::clamp (juce::SystemStats::getNumCpus(), 1, 4);
-    std::atomic<size_t> next = 0;
+    const auto strips = loadFilmstrips (distinct);
     Artwork artwork;
 
-    const auto decodeRemaining = [&]
-    {
-        for (auto i = next++; i < pictures.size(); i = next++)
-            if (firstAlike[i] == i)
-                artwork.*pictures[i].strip =
-                    loadFilmstrip (pictures[i].png, pictures[i].pngSize, pictures[i].frameCount, true);
-    };
-
-    std::vector<std::future<void>> threads (static_cast<size_t> (threadCount));
-
-    for (auto& thread : threads)
-        thread = std::async (std::launch::async, decodeRemaining);
-
-    for (auto& thread : threads)
-        thread.get();
-
     for (size_t i = 0; i < pictures.size(); ++i)
-    {
-        artwork.*pictures[i].strip = artwork.*pictures[firstAlike[i]].strip;
-
-        // A copy's bytes were read only to find that they are a copy.
-        if (firstAlike[i] != i)
-            forgetCompiledPng (pictures[i].png, static_cast<size_t> (pictures[i].pngSize));
-    }
+        artwork.*pictures[i].strip = strips[stripOf[firstAlike[i]]];
 
     return artwork.isEmpty() ? Artwork() : artwork;
 }

@@ -42,7 +42,7 @@ struct Artwork
     static const std::vector<Picture>& pictures();
 
     /** The pictures compiled into the plug-in, or none at all when the background does not decode. Their pixels are
-        shared by every window, and let go a few seconds after the last window that draws them; each call decodes
-        again, several at a time, those that were let go, ready for a window about to open. Message thread only. */
+        shared by every window and stay while a window holds them (Filmstrip::Hold); each call decodes again, several
+        at a time, those that were let go since, ready for a window about to open. Message thread only. */
     static const Artwork& embedded();
 };

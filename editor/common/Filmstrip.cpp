@@ -4,222 +4,64 @@
 #include "editor/common/PngFrames.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
-#include <future>
-#include <limits>
-#include <mutex>
+#include <compare>
+#include <functional>
+#include <map>
 #include <optional>
-
-/** What every copy of a strip knows without its pixels. */
-struct Filmstrip::Strip
-{
-    /** Where the pixels can be decoded again; null for a strip cut from an image. */
-    const void* png = nullptr;
-    int pngSize = 0;
-    bool isCompiledIn = false;
-
-    /** Names the pixels in the image cache: the PNG's address, or a number of the strip's own. */
-    juce::int64 key = 0;
-
-    juce::Rectangle<int> frameBounds;
-
-    /** Each frame's ink, in the picture's own pixels. */
-    std::vector<juce::Rectangle<int>> ink;
-
-    /** How many sets of this strip's frames exist, at any size. */
-    std::shared_ptr<std::atomic<int>> sets = std::make_shared<std::atomic<int>> (0);
-
-    /** The frames as decoded, for a strip that cannot decode them again. */
-    juce::Image keptFrames;
-};
+#include <set>
+#include <thread>
 
 namespace
 {
-using Strip = Filmstrip::Strip;
-
-using Cut = PngFrames;
-
-/** One size of a strip: its frames, resampled to the screen's pixels and cut to their ink. Frames are made as they
-    are first drawn; those not yet drawn are made a little later, after which the decoded frames can go. */
-struct FrameSet
+/** What makes a picture's frames: the PNG compiled in, by its place and length, or the number of a strip cut from an
+    image; and the frame count. */
+struct PictureKey
 {
-    FrameSet (const Strip& strip, std::optional<juce::Rectangle<float>> at)
-        : key (strip.key),
-          frameBounds (strip.frameBounds),
-          geometry (at),
-          frames (strip.ink.size()),
-          count (strip.sets)
-    {
-        ++*count;
-        ++liveSets;
-    }
+    const char* png = nullptr;
+    int pngSize = 0;
+    juce::int64 ownNumber = 0;
+    int frameCount = 0;
 
-    ~FrameSet()
-    {
-        --*count;
-        --liveSets;
-        ownBytes -= bytes;
-    }
-
-    void keep (size_t index, Sprite sprite, bool isOwnCopy)
-    {
-        if (isOwnCopy && sprite.pixels.isValid())
-        {
-            const juce::Image::BitmapData data (sprite.pixels, juce::Image::BitmapData::readOnly);
-            const auto size = static_cast<juce::int64> (data.lineStride) * data.height;
-            bytes += size;
-            ownBytes += size;
-        }
-
-        frames[index] = std::move (sprite);
-        ++made;
-    }
-
-    bool isComplete() const { return made == frames.size(); }
-
-    const juce::int64 key;
-    const juce::Rectangle<int> frameBounds;
-
-    /** The area a frame is stretched over, in the screen's pixels from the corner of the pixel it starts in; none
-        for the frames as decoded. */
-    const std::optional<juce::Rectangle<float>> geometry;
-
-    std::vector<std::optional<Sprite>> frames;
-    size_t made = 0;
-    juce::int64 bytes = 0;
-    const std::shared_ptr<std::atomic<int>> count;
-
-    /** The decoded frames, held until every frame is made. */
-    juce::Image decoded;
-
-    /** What holds this set in the image cache; it lives as long as the set. */
-    juce::ImagePixelData* holder = nullptr;
-
-    static inline std::atomic<int> liveSets = 0, decodings = 0;
-    static inline std::atomic<juce::int64> ownBytes = 0;
+    auto operator<=> (const PictureKey&) const = default;
 };
 
-/** The one pixel by which the framework's image cache holds a set of frames. Each copy of a strip that draws the
-    set holds it too, so that the cache lets it go a few seconds after the last of them. */
-class SetHolder final : public juce::ImagePixelData
+/** What makes one drawn size of a picture: the picture, and the area its frames are stretched over, in the screen's
+    pixels from the corner of the pixel where the area starts. */
+struct SizeKey
 {
-public:
-    explicit SetHolder (std::shared_ptr<FrameSet> held)
-        : ImagePixelData (juce::Image::ARGB, 1, 1),
-          set (std::move (held))
+    PictureKey picture;
+    std::array<juce::uint32, 4> area {};
+
+    SizeKey (const PictureKey& key, juce::Rectangle<float> physicalArea)
+        : picture (key),
+          area { std::bit_cast<juce::uint32> (physicalArea.getX()), std::bit_cast<juce::uint32> (physicalArea.getY()),
+                 std::bit_cast<juce::uint32> (physicalArea.getWidth()),
+                 std::bit_cast<juce::uint32> (physicalArea.getHeight()) }
     {
-        set->holder = this;
     }
 
-    static FrameSet* setIn (const juce::Image& image)
-    {
-        if (image.isNull())
-            return nullptr;
-
-        auto* holder = dynamic_cast<SetHolder*> (&*image.getPixelData());
-        return holder != nullptr ? holder->set.get() : nullptr;
-    }
-
-    static std::weak_ptr<FrameSet> weakSetIn (const juce::Image& image)
-    {
-        auto* holder = dynamic_cast<SetHolder*> (&*image.getPixelData());
-        return holder != nullptr ? holder->set : std::weak_ptr<FrameSet>();
-    }
-
-    std::unique_ptr<juce::LowLevelGraphicsContext> createLowLevelContext() override
-    {
-        return std::make_unique<juce::LowLevelGraphicsSoftwareRenderer> (juce::Image (this));
-    }
-
-    juce::ImagePixelData::Ptr clone() override { return new SetHolder (set); }
-
-    std::unique_ptr<juce::ImageType> createType() const override { return std::make_unique<juce::SoftwareImageType>(); }
-
-    void initialiseBitmapData (juce::Image::BitmapData& bitmap, int, int,
-                               juce::Image::BitmapData::ReadWriteMode) override
-    {
-        bitmap.data = pixel;
-        bitmap.size = sizeof (pixel);
-        bitmap.pixelFormat = juce::Image::ARGB;
-        bitmap.lineStride = bitmap.pixelStride = sizeof (pixel);
-    }
-
-private:
-    std::shared_ptr<FrameSet> set;
-    juce::uint8 pixel[4] {};
+    auto operator<=> (const SizeKey&) const = default;
 };
-
-/** Up to this many sizes of one strip are kept by a copy; a row of like lamps draws one strip at a few. */
-constexpr size_t setsPerCopy = 4;
 
 juce::AffineTransform stretching (juce::Rectangle<int> from, juce::Rectangle<float> to)
 {
     return juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit).getTransformToFit (from.toFloat(), to);
 }
 
-/** The image cache's name for one set of a strip's frames. */
-juce::int64 cacheKey (juce::int64 stripKey, std::optional<juce::Rectangle<float>> geometry)
+/** Decodes a PNG into its frames, cut to their ink. Safe on any thread. */
+std::optional<PngFrames> decode (const PictureKey& key)
 {
-    auto hash = static_cast<juce::uint64> (stripKey) ^ 0x51a7e5ca1ed5ull;
-    const auto mix = [&hash] (juce::uint64 value)
-    {
-        hash ^= value + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
-        hash *= 0xff51afd7ed558ccdull;
-    };
-
-    if (geometry)
-        for (const auto value : { geometry->getX(), geometry->getY(), geometry->getWidth(), geometry->getHeight() })
-            mix (std::bit_cast<juce::uint32> (value));
-    else
-        mix (0xdec0dedull);
-
-    return static_cast<juce::int64> (hash);
-}
-
-juce::Image holding (std::shared_ptr<FrameSet> set)
-{
-    return juce::Image (juce::ImagePixelData::Ptr (new SetHolder (std::move (set))));
-}
-
-/** The set in the cache under this name, if it is the one meant. */
-juce::Image cachedSet (juce::int64 key, std::optional<juce::Rectangle<float>> geometry)
-{
-    auto image = juce::ImageCache::getFromHashCode (cacheKey (key, geometry));
-    const auto* set = SetHolder::setIn (image);
-    return set != nullptr && set->key == key && set->geometry == geometry ? image : juce::Image();
-}
-
-juce::Image addToCache (std::shared_ptr<FrameSet> set)
-{
-    // The framework's cache asks whether its timer runs, and starts it, outside its own lock: two decoding threads
-    // adding at once would race there.
-    static std::mutex adding;
-
-    const auto key = cacheKey (set->key, set->geometry);
-    auto anchor = holding (std::move (set));
-    const std::scoped_lock held (adding);
-    juce::ImageCache::addImageToCache (anchor, key);
-    return anchor;
-}
-
-/** Safe on any thread. */
-std::optional<Cut> decode (const void* data, int size, int frameCount, bool isCompiledIn)
-{
-    if (data == nullptr || size <= 0)
+    if (key.png == nullptr || key.pngSize <= 0)
         return {};
 
-    ++FrameSet::decodings;
-    auto frames = decodePngFrames (data, static_cast<size_t> (size), frameCount);
-
-    if (isCompiledIn)
-        forgetCompiledPng (data, static_cast<size_t> (size));
-
-    if (frames)
+    if (auto frames = decodePngFrames (key.png, static_cast<size_t> (key.pngSize), key.frameCount))
         return frames;
 
     // Some other kind of PNG, which the framework's decoder takes whole.
-    juce::MemoryInputStream png (data, static_cast<size_t> (size), false);
+    juce::MemoryInputStream png (key.png, static_cast<size_t> (key.pngSize), false);
     juce::PNGImageFormat format;
 
     // That decoder, over the system's libpng, does not survive data that is no PNG at all.
@@ -227,265 +69,305 @@ std::optional<Cut> decode (const void* data, int size, int frameCount, bool isCo
         return {};
 
     png.setPosition (0);
-    return cutFrames (format.decodeImage (png), frameCount);
+    return cutFrames (format.decodeImage (png), key.frameCount);
 }
 
-/** The frames as decoded, of a strip that they describe. */
-std::shared_ptr<FrameSet> decodedSet (const Strip& strip, Cut cut)
-{
-    if (cut.frameBounds != strip.frameBounds || cut.frames.size() != strip.ink.size())
-        return {};
-
-    auto set = std::make_shared<FrameSet> (strip, std::nullopt);
-
-    for (size_t i = 0; i < cut.frames.size(); ++i)
-        set->keep (i, std::move (cut.frames[i]), true);
-
-    return set;
-}
-
-std::shared_ptr<Strip> describe (const Cut& cut)
-{
-    auto strip = std::make_shared<Strip>();
-    strip->frameBounds = cut.frameBounds;
-
-    for (const auto& frame : cut.frames)
-        strip->ink.push_back (frame.getBounds());
-
-    return strip;
-}
-
-/** Decodes these strips, several at a time, into the cache. */
-void decodeTogether (const std::vector<const Strip*>& wanted)
-{
-    // A strip in the decoder takes up to 80 MB, which more threads would only pile up.
-    const auto threadCount = static_cast<size_t> (std::clamp (juce::SystemStats::getNumCpus(), 1, 4));
-    std::vector<std::optional<Cut>> cuts (wanted.size());
-    std::atomic<size_t> next = 0;
-
-    const auto decodeRemaining = [&]
-    {
-        for (auto i = next++; i < wanted.size(); i = next++)
-            cuts[i] = decode (wanted[i]->png, wanted[i]->pngSize, static_cast<int> (wanted[i]->ink.size()),
-                              wanted[i]->isCompiledIn);
-    };
-
-    std::vector<std::future<void>> threads (std::min (threadCount, wanted.size()));
-
-    for (auto& thread : threads)
-        thread = std::async (std::launch::async, decodeRemaining);
-
-    for (auto& thread : threads)
-        thread.get();
-
-    for (size_t i = 0; i < wanted.size(); ++i)
-        if (cuts[i])
-            if (auto set = decodedSet (*wanted[i], std::move (*cuts[i])))
-                addToCache (std::move (set));
-}
-
-/** Every strip of a PNG described so far, so that a new size decodes at once all that are drawn. */
-class DescribedStrips
+/** Runs `work` once on the message thread after a delay, unless it is called off before. */
+class Later final : private juce::Timer
 {
 public:
-    static void add (const std::shared_ptr<const Strip>& strip)
-    {
-        const std::scoped_lock held (lock);
-        std::erase_if (all, [] (const auto& known) { return known.expired(); });
-        all.push_back (strip);
-    }
+    explicit Later (std::function<void()> toDo) : work (std::move (toDo)) {}
+    ~Later() override { stopTimer(); }
 
-    /** Those drawn at some size whose frames as decoded are not at hand, with `needed` among them. */
-    static std::vector<std::shared_ptr<const Strip>> toDecodeWith (const Strip& needed)
-    {
-        const std::scoped_lock held (lock);
-        std::vector<std::shared_ptr<const Strip>> wanted;
-
-        for (const auto& known : all)
-        {
-            const auto strip = known.lock();
-            const auto isWanted = strip != nullptr && strip->png != nullptr
-                                  && (strip.get() == &needed || *strip->sets > 0)
-                                  && std::ranges::none_of (wanted, [&] (const auto& w) { return w->key == strip->key; })
-                                  && cachedSet (strip->key, std::nullopt).isNull();
-
-            if (isWanted)
-                wanted.push_back (strip);
-        }
-
-        return wanted;
-    }
+    void after (int ms) { startTimer (ms); }
+    void callOff() { stopTimer(); }
+    bool isDue() const { return isTimerRunning(); }
 
 private:
-    static inline std::mutex lock;
-    static inline std::vector<std::weak_ptr<const Strip>> all;
-};
-
-/** The strip's frames as decoded: its own, those in the cache, or decoded again. */
-juce::Image decodedFrames (const Strip& strip)
-{
-    if (strip.keptFrames.isValid())
-        return strip.keptFrames;
-
-    if (auto cached = cachedSet (strip.key, std::nullopt); cached.isValid())
-        return cached;
-
-    // A window drawn at a new size needs every strip it draws at that size: they are decoded together.
-    const auto others = DescribedStrips::toDecodeWith (strip);
-    std::vector<const Strip*> wanted;
-
-    for (const auto& other : others)
-        wanted.push_back (other.get());
-
-    if (std::ranges::none_of (wanted, [&] (const auto* w) { return w->key == strip.key; }))
-        wanted.push_back (&strip);
-
-    decodeTogether (wanted);
-    return cachedSet (strip.key, std::nullopt);
-}
-
-void makeFrame (FrameSet& set, size_t index)
-{
-    const auto* decoded = SetHolder::setIn (set.decoded);
-
-    if (decoded != nullptr && decoded->frames[index])
-    {
-        const auto scaling = stretching (set.frameBounds, *set.geometry);
-        set.keep (index, decoded->frames[index]->resampled (scaling), ! scaling.isIdentity());
-    }
-    else
-    {
-        set.keep (index, {}, false);
-    }
-
-    if (set.isComplete())
-        set.decoded = {};
-}
-
-/** Makes, a little at a time on the message thread, the frames not yet drawn of the sets that are drawn. */
-class Finisher final : private juce::Timer, private juce::DeletedAtShutdown
-{
-public:
-    static void remember (const juce::Image& anchor)
-    {
-        if (instance == nullptr)
-            instance = new Finisher();
-
-        instance->unfinished.push_back (SetHolder::weakSetIn (anchor));
-        instance->startTimer (quietMs);
-    }
-
-    static void finishAll()
-    {
-        if (instance == nullptr)
-            return;
-
-        while (! instance->unfinished.empty())
-            instance->finishSome (std::numeric_limits<double>::max());
-
-        instance->stopTimer();
-    }
-
-private:
-    Finisher() = default;
-    ~Finisher() override { instance = nullptr; }
-
-    /** After the window opens or its size settles, and in slices that leave the meters their ticks. */
-    static constexpr int quietMs = 500, sliceMs = 6, betweenSlicesMs = 10;
-
     void timerCallback() override
     {
-        finishSome (juce::Time::getMillisecondCounterHiRes() + sliceMs);
-
-        if (unfinished.empty())
-            stopTimer();
-        else
-            startTimer (betweenSlicesMs);
+        stopTimer();
+        work();
     }
 
-    void finishSome (double end)
-    {
-        while (! unfinished.empty() && juce::Time::getMillisecondCounterHiRes() < end)
-        {
-            auto set = unfinished.back().lock();
+    std::function<void()> work;
+};
+} // namespace
 
-            // A set that only the cache holds is on its way out; one drawn again is remembered again.
-            if (set == nullptr || set->isComplete() || set->holder->getReferenceCount() <= 1)
-            {
-                unfinished.pop_back();
-                continue;
-            }
+/** What every copy of a strip knows without its pixels. */
+struct Filmstrip::Picture
+{
+    PictureKey key;
+    juce::Rectangle<int> frameBounds;
 
-            for (size_t i = 0; i < set->frames.size() && juce::Time::getMillisecondCounterHiRes() < end; ++i)
-                if (! set->frames[i])
-                    makeFrame (*set, i);
-        }
-    }
+    /** Each frame's ink, in the picture's own pixels. */
+    std::vector<juce::Rectangle<int>> ink;
 
-    std::vector<std::weak_ptr<FrameSet>> unfinished;
-    static inline Finisher* instance = nullptr;
+    /** The frames of a strip cut from an image, which has no PNG to decode them from again. */
+    std::vector<Sprite> ownFrames;
+
+    ~Picture();
 };
 
-/** The set of a strip's frames at one size: from the cache, or made anew with only the frames it is first asked
-    for. Empty when the frames cannot be had. */
-juce::Image setAt (const Strip& strip, juce::Rectangle<float> geometry)
+namespace
 {
-    if (auto cached = cachedSet (strip.key, geometry); cached.isValid())
-    {
-        if (! SetHolder::setIn (cached)->isComplete())
-            Finisher::remember (cached);
+using Picture = Filmstrip::Picture;
 
-        return cached;
+/** The window's pictures: the decoded frames of each picture in use, and every size drawn of them, each owned here
+    and nowhere else. A size is made a frame at a time, as each frame is first drawn at it; at a picture's own size
+    the decoded frames serve.
+
+    A moment after a picture is first drawn at a new width or height, its sizes of other dimensions that were not
+    drawn since go: those of a window before a drag of its corner or a change of display scale. While any Hold is
+    held the decoded frames stay; a few seconds after the last Hold went, everything goes.
+
+    Message thread only: only the decoding runs on worker threads, and the message thread waits for them. */
+class WindowPictures final : private juce::DeletedAtShutdown
+{
+public:
+    static WindowPictures& get()
+    {
+        if (instance == nullptr)
+            instance = new WindowPictures();
+
+        return *instance;
     }
 
-    const auto decoded = decodedFrames (strip);
-    const auto* frames = SetHolder::setIn (decoded);
+    /** None before the first use, or once the framework has shut down. */
+    static WindowPictures* existing() { return instance; }
 
-    if (frames == nullptr)
-        return {};
+    void hold()
+    {
+        ++holds;
+        letGo.callOff();
+    }
 
-    auto set = std::make_shared<FrameSet> (strip, geometry);
+    void release()
+    {
+        if (--holds == 0)
+            letGo.after (letGoMs);
+    }
 
-    // At the picture's own size the frames are the decoded ones.
-    if (stretching (strip.frameBounds, geometry).isIdentity())
-        for (size_t i = 0; i < set->frames.size(); ++i)
-            set->keep (i, *frames->frames[i], false);
-    else
-        set->decoded = decoded;
+    /** Decodes those of `keys` that are not held, on up to four threads at once, and waits for them. */
+    void decodeMissing (const std::vector<PictureKey>& keys)
+    {
+        std::vector<PictureKey> missing;
 
-    auto anchor = addToCache (std::move (set));
+        for (const auto& key : keys)
+            if (key.png != nullptr && ! decoded.contains (key) && std::ranges::find (missing, key) == missing.end())
+                missing.push_back (key);
 
-    if (! SetHolder::setIn (anchor)->isComplete())
-        Finisher::remember (anchor);
+        if (missing.empty())
+            return;
 
-    return anchor;
+        // A strip in the decoder takes a few megabytes, which more threads would only pile up.
+        const auto threadCount = std::min (missing.size(), size_t (4));
+        std::vector<std::optional<PngFrames>> results (missing.size());
+        std::atomic<size_t> next = 0;
+
+        {
+            std::vector<std::jthread> threads;
+
+            for (size_t t = 0; t < threadCount; ++t)
+                threads.emplace_back (
+                    [&]
+                    {
+                        for (auto i = next++; i < missing.size(); i = next++)
+                            results[i] = decode (missing[i]);
+                    });
+        }
+
+        for (size_t i = 0; i < missing.size(); ++i)
+            if (results[i])
+                decoded.emplace (missing[i], std::move (*results[i]));
+
+        letGoLaterUnlessHeld();
+    }
+
+    /** The frames of `key` as decoded, if they are held. */
+    const PngFrames* decodedFrames (const PictureKey& key) const
+    {
+        const auto found = decoded.find (key);
+        return found != decoded.end() ? &found->second : nullptr;
+    }
+
+    /** A frame of `picture` stretched over `area`, in the screen's pixels from the corner of the pixel where it
+        starts; empty when its frames cannot be had. Valid until the next call. */
+    const Sprite& frame (const Picture& picture, size_t index, juce::Rectangle<float> area)
+    {
+        static const Sprite nothing;
+        const auto* frames = framesOf (picture);
+
+        if (frames == nullptr || index >= frames->size())
+            return nothing;
+
+        const SizeKey key (picture.key, area);
+        auto [found, isNew] = sizes.try_emplace (key);
+        auto& size = found->second;
+        size.lastDrawn = ++draws;
+
+        if (isNew)
+        {
+            newest.insert_or_assign (picture.key, Newest { dimensionsOf (key), draws });
+
+            if (! look.isDue())
+                look.after (lookMs);
+        }
+
+        const auto scaling = stretching (picture.frameBounds, area);
+
+        if (scaling.isIdentity())
+            return (*frames)[index];
+
+        if (size.frames.empty())
+            size.frames.resize (frames->size());
+
+        auto& made = size.frames[index];
+
+        if (! made)
+            made = (*frames)[index].resampled (scaling);
+
+        return *made;
+    }
+
+    /** Every size of a picture that is gone. */
+    void forget (const PictureKey& key)
+    {
+        std::erase_if (sizes, [&] (const auto& entry) { return entry.first.picture == key; });
+        newest.erase (key);
+    }
+
+    void letGoUnheld()
+    {
+        if (holds > 0)
+            return;
+
+        letGo.callOff();
+        sizes.clear();
+        newest.clear();
+        decoded.clear();
+    }
+
+private:
+    WindowPictures() = default;
+    ~WindowPictures() override { instance = nullptr; }
+
+    /** How long after a new size the sizes it replaced go, unless drawn again, and how long everything stays after
+        the last window. */
+    static constexpr int lookMs = 250, letGoMs = 5000;
+
+    struct DrawnSize
+    {
+        /** Frames made so far, by index; none at the picture's own size, where the decoded frames serve. */
+        std::vector<std::optional<Sprite>> frames;
+
+        /** When it was last drawn, by the count of draws. */
+        juce::uint64 lastDrawn = 0;
+    };
+
+    /** The dimensions of the size of a picture made last, and when. */
+    struct Newest
+    {
+        std::array<juce::uint32, 2> dimensions;
+        juce::uint64 made = 0;
+    };
+
+    /** A size's width and height, without its place: like lamps in a row differ only in the fraction of a pixel where
+        they start, and none of them is old. */
+    static std::array<juce::uint32, 2> dimensionsOf (const SizeKey& key) { return { key.area[2], key.area[3] }; }
+
+    const std::vector<Sprite>* framesOf (const Picture& picture)
+    {
+        if (! picture.ownFrames.empty())
+            return &picture.ownFrames;
+
+        auto* frames = decodedFrames (picture.key);
+
+        if (frames == nullptr)
+        {
+            // Drawn where no window holds the pictures.
+            decodeMissing ({ picture.key });
+            frames = decodedFrames (picture.key);
+        }
+
+        letGoLaterUnlessHeld();
+        return frames != nullptr ? &frames->frames : nullptr;
+    }
+
+    /** The sizes of a picture that a newer size replaced, and that were not drawn again since it was made, go. */
+    void lookAtSizes()
+    {
+        std::erase_if (sizes,
+                       [this] (const auto& entry)
+                       {
+                           const auto& [key, size] = entry;
+                           const auto& latest = newest.at (key.picture);
+                           return dimensionsOf (key) != latest.dimensions && size.lastDrawn < latest.made;
+                       });
+    }
+
+    void letGoLaterUnlessHeld()
+    {
+        if (holds == 0 && ! letGo.isDue())
+            letGo.after (letGoMs);
+    }
+
+    std::map<PictureKey, PngFrames> decoded;
+    std::map<SizeKey, DrawnSize> sizes;
+    std::map<PictureKey, Newest> newest;
+    juce::uint64 draws = 0;
+    int holds = 0;
+    Later look { [this] { lookAtSizes(); } };
+    Later letGo { [this] { letGoUnheld(); } };
+
+    static inline WindowPictures* instance = nullptr;
+};
+
+std::shared_ptr<Picture> describe (const PictureKey& key, const PngFrames& frames)
+{
+    auto picture = std::make_shared<Picture>();
+    picture->key = key;
+    picture->frameBounds = frames.frameBounds;
+
+    for (const auto& frame : frames.frames)
+        picture->ink.push_back (frame.getBounds());
+
+    return picture;
+}
+
+PictureKey keyOf (CompiledPng png, int frameCount)
+{
+    return { png.data, png.size, 0, frameCount };
 }
 } // namespace
 
+Filmstrip::Picture::~Picture()
+{
+    if (auto* pictures = WindowPictures::existing(); pictures != nullptr && key.ownNumber != 0)
+        pictures->forget (key);
+}
+
 Filmstrip::Filmstrip (const juce::Image& image, int frameCount)
 {
-    static std::atomic<juce::int64> ownKeys = 0;
+    static std::atomic<juce::int64> ownNumbers = 0;
     auto cut = cutFrames (image, frameCount);
 
     if (! cut)
         return;
 
-    auto described = describe (*cut);
-
-    // Below every address, so that no PNG has the same key.
-    described->key = -(++ownKeys);
-    described->keptFrames = holding (decodedSet (*described, std::move (*cut)));
-    strip = std::move (described);
+    auto described = describe ({ nullptr, 0, ++ownNumbers, frameCount }, *cut);
+    described->ownFrames = std::move (cut->frames);
+    picture = std::move (described);
 }
 
 int Filmstrip::size() const
 {
-    return isEmpty() ? 0 : static_cast<int> (strip->ink.size());
+    return isEmpty() ? 0 : static_cast<int> (picture->ink.size());
 }
 
 juce::Rectangle<int> Filmstrip::getFrameBounds() const
 {
-    return isEmpty() ? juce::Rectangle<int>() : strip->frameBounds;
+    return isEmpty() ? juce::Rectangle<int>() : picture->frameBounds;
 }
 
 int Filmstrip::frameAt (double proportion) const
@@ -502,7 +384,8 @@ void Filmstrip::draw (juce::Graphics& g, int index, juce::Rectangle<float> area,
     const auto pixelsPerUnit = g.getInternalContext().getPhysicalPixelScaleFactor();
     const auto physicalArea = area * pixelsPerUnit;
     const auto corner = physicalArea.getSmallestIntegerContainer().getPosition();
-    const auto& sprite = scaledFrame (clampIndex (index), physicalArea - corner.toFloat());
+    const auto& sprite = WindowPictures::get().frame (*picture, static_cast<size_t> (clampIndex (index)),
+                                                      physicalArea - corner.toFloat());
 
     if (sprite.pixels.isNull())
         return;
@@ -524,106 +407,71 @@ juce::Rectangle<int> Filmstrip::getInkBounds (int index, juce::Rectangle<float> 
     if (isEmpty())
         return {};
 
-    const auto ink = strip->ink[static_cast<size_t> (clampIndex (index))].toFloat();
+    const auto ink = picture->ink[static_cast<size_t> (clampIndex (index))].toFloat();
 
     // The filter's fringe, and the step to the nearest pixel of a scaled display.
     constexpr int margin = 2;
     return ink.isEmpty() ? juce::Rectangle<int>()
-                         : ink.transformedBy (stretching (strip->frameBounds, area))
+                         : ink.transformedBy (stretching (picture->frameBounds, area))
                                .getSmallestIntegerContainer()
                                .expanded (margin);
 }
 
-const Sprite& Filmstrip::scaledFrame (int index, juce::Rectangle<float> physicalArea) const
+bool Filmstrip::sharesPixelsWith (const Filmstrip& other) const
 {
-    static const Sprite nothing;
-    FrameSet* set = nullptr;
-
-    for (auto it = drawnSets.rbegin(); it != drawnSets.rend() && set == nullptr; ++it)
-        if (auto* known = SetHolder::setIn (*it); known->geometry == physicalArea)
-            set = known;
-
-    if (set == nullptr)
-    {
-        auto anchor = setAt (*strip, physicalArea);
-
-        if (anchor.isNull())
-            return nothing;
-
-        if (drawnSets.size() >= setsPerCopy)
-            drawnSets.erase (drawnSets.begin());
-
-        drawnSets.push_back (anchor);
-        set = SetHolder::setIn (anchor);
-    }
-
-    const auto i = static_cast<size_t> (index);
-
-    if (! set->frames[i])
-        makeFrame (*set, i);
-
-    return *set->frames[i];
-}
-
-void Filmstrip::finishDrawnSets()
-{
-    Finisher::finishAll();
-}
-
-Filmstrip::Held Filmstrip::held()
-{
-    return { FrameSet::decodings.load(), FrameSet::liveSets.load(), FrameSet::ownBytes.load() };
+    return ! isEmpty() && ! other.isEmpty() && picture->key == other.picture->key;
 }
 
 void Filmstrip::decodeAhead (const std::vector<const Filmstrip*>& strips)
 {
-    std::vector<const Strip*> wanted;
+    std::vector<PictureKey> keys;
 
-    // One held at any size is let be: a window that reopens at that size needs no decoding.
-    for (const auto* filmstrip : strips)
-        if (const auto* strip = filmstrip->strip.get(); strip != nullptr && strip->png != nullptr && *strip->sets == 0
-                                                        && std::ranges::find (wanted, strip) == wanted.end())
-            wanted.push_back (strip);
+    for (const auto* strip : strips)
+        if (! strip->isEmpty())
+            keys.push_back (strip->picture->key);
 
-    decodeTogether (wanted);
+    WindowPictures::get().decodeMissing (keys);
 }
 
-Filmstrip loadFilmstrip (const void* data, int size, int frameCount, bool isCompiledIn)
+Filmstrip::Hold::Hold()
 {
-    const auto key = static_cast<juce::int64> (reinterpret_cast<juce::pointer_sized_int> (data));
+    WindowPictures::get().hold();
+}
 
-    // Decoded already, and still held by some window or by the cache.
-    if (const auto cached = cachedSet (key, std::nullopt); cached.isValid())
+Filmstrip::Hold::~Hold()
+{
+    if (auto* pictures = WindowPictures::existing())
+        pictures->release();
+}
+
+void Filmstrip::letGoUnheld()
+{
+    if (auto* pictures = WindowPictures::existing())
+        pictures->letGoUnheld();
+}
+
+std::vector<Filmstrip> loadFilmstrips (const std::vector<std::pair<CompiledPng, int>>& pngs)
+{
+    std::vector<PictureKey> keys;
+
+    for (const auto& [png, frameCount] : pngs)
+        keys.push_back (keyOf (png, frameCount));
+
+    auto& pictures = WindowPictures::get();
+    pictures.decodeMissing (keys);
+
+    std::vector<Filmstrip> strips;
+
+    for (const auto& key : keys)
     {
-        if (const auto* set = SetHolder::setIn (cached); static_cast<int> (set->frames.size()) == frameCount)
-        {
-            auto strip = std::make_shared<Strip>();
-            strip->png = data;
-            strip->pngSize = size;
-            strip->key = key;
-            strip->isCompiledIn = isCompiledIn;
-            strip->frameBounds = set->frameBounds;
-            strip->sets = set->count;
-
-            for (const auto& frame : set->frames)
-                strip->ink.push_back (frame->getBounds());
-
-            DescribedStrips::add (strip);
-            return Filmstrip (std::move (strip));
-        }
+        const auto* frames = pictures.decodedFrames (key);
+        strips.push_back (frames != nullptr ? Filmstrip (describe (key, *frames)) : Filmstrip());
     }
 
-    auto cut = decode (data, size, frameCount, isCompiledIn);
+    return strips;
+}
 
-    if (! cut)
-        return {};
-
-    auto strip = describe (*cut);
-    strip->png = data;
-    strip->pngSize = size;
-    strip->isCompiledIn = isCompiledIn;
-    strip->key = key;
-    addToCache (decodedSet (*strip, std::move (*cut)));
-    DescribedStrips::add (strip);
-    return Filmstrip (std::move (strip));
+Filmstrip loadFilmstrip (CompiledPng png, int frameCount)
+{
+    return loadFilmstrips ({ { png, frameCount } }).front();
 }

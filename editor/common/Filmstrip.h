@@ -5,12 +5,17 @@
 #include <memory>
 #include <vector>
 
-/** The equal frames of one picture; a still picture is a strip of one frame.
+/** The bytes of a PNG compiled into the plug-in. They stay where they are for the life of the process, so a strip
+    made from them decodes them again whenever its pixels were let go. Only for the resources' arrays and for
+    literals: never bytes of the heap or the stack, which could be gone by then. */
+struct CompiledPng
+{
+    const char* data = nullptr;
+    int size = 0;
+};
 
-    The pixels are kept at the size that the window draws them, cut to their ink, and only while something uses
-    them: each size of a strip is one set of frames in the framework's image cache, shared by every copy and every
-    window that draws the strip at that size, and let go a few seconds after the last of them. A strip from a PNG
-    decodes its pixels again when they are needed after that; one cut from an image keeps its own.
+/** The equal frames of one picture; a still picture is a strip of one frame. A strip is a light handle: copies share
+    one picture, and its pixels are kept by the window's pictures (below), not by the strip.
 
     A frame index out of range means the nearest frame. An empty strip draws nothing. Message thread only.
 */
@@ -19,10 +24,11 @@ class Filmstrip
 public:
     Filmstrip() = default;
 
-    /** Cuts `image` from top to bottom. Empty when it is null or its height is no multiple of `frameCount`. */
+    /** Cuts `image` from top to bottom; the strip keeps these frames itself. Empty when the image is null or its
+        height is no multiple of `frameCount`. */
     Filmstrip (const juce::Image& image, int frameCount);
 
-    bool isEmpty() const { return strip == nullptr; }
+    bool isEmpty() const { return picture == nullptr; }
     int size() const;
 
     /** A frame's size in the picture's own pixels, at the origin. */
@@ -41,44 +47,42 @@ public:
     juce::Rectangle<int> getInkBounds (int index, juce::Rectangle<float> area) const;
 
     /** True when both draw the same pixels, as the strips of two identical PNGs do. */
-    bool sharesPixelsWith (const Filmstrip& other) const { return strip != nullptr && strip == other.strip; }
+    bool sharesPixelsWith (const Filmstrip& other) const;
 
-    /** What the strips of the process hold, for tests and benchmarks. */
-    struct Held
+    /** Decodes those of `strips` whose frames are not held, several at a time on worker threads, and waits for them:
+        a window about to open calls this, so that its first paint decodes nothing. */
+    static void decodeAhead (const std::vector<const Filmstrip*>& strips);
+
+    /** What each open window holds: while any is held, every picture decoded stays decoded, so that no new size,
+        snapshot or second window waits for a decoding. A few seconds after the last is gone, the decoded pictures and
+        every size drawn of them are let go. */
+    class Hold
     {
-        int decodings = 0, frameSets = 0;
-        juce::int64 pixelBytes = 0;
+    public:
+        Hold();
+        ~Hold();
+        Hold (const Hold&) = delete;
+        Hold& operator= (const Hold&) = delete;
     };
 
-    static Held held();
+    /** Lets go at once of all that no Hold keeps, as happens by itself a few seconds after the last one went. */
+    static void letGoUnheld();
 
-    /** Makes now the frames not drawn yet of every size that a window draws, which it otherwise makes a little at a
-        time once it has been quiet for a moment; the frames as decoded are then the cache's to let go. */
-    static void finishDrawnSets();
-
-    /** Decodes, several at a time, those strips of PNGs whose pixels are held at no size, so that a window about to
-        open draws its first frame without decoding. */
-    static void decodeAhead (const std::vector<const Filmstrip*>&);
-
-    struct Strip;
+    struct Picture;
 
 private:
-    friend Filmstrip loadFilmstrip (const void* data, int size, int frameCount, bool isCompiledIn);
+    friend std::vector<Filmstrip> loadFilmstrips (const std::vector<std::pair<CompiledPng, int>>&);
 
-    explicit Filmstrip (std::shared_ptr<const Strip> described) : strip (std::move (described)) {}
+    explicit Filmstrip (std::shared_ptr<const Picture> described) : picture (std::move (described)) {}
 
-    const Sprite& scaledFrame (int index, juce::Rectangle<float> physicalArea) const;
     int clampIndex (int index) const { return juce::jlimit (0, size() - 1, index); }
 
-    std::shared_ptr<const Strip> strip;
-
-    /** The sets of frames at the sizes this copy has drawn lately, newest last. */
-    mutable std::vector<juce::Image> drawnSets;
+    std::shared_ptr<const Picture> picture;
 };
 
-/** Decodes a PNG into a strip, which is empty when that fails. Two strips of the same data share their pixels.
-    `isCompiledIn` says that the data are bytes compiled into the plug-in, whose pages the system may then drop
-    after each decoding; never for data of the heap, which that would clear. Safe on several threads at once while
-    the message thread waits for them, as the window's decoding does: the framework's image cache starts and stops
-    its timer without a lock. */
-Filmstrip loadFilmstrip (const void* data, int size, int frameCount, bool isCompiledIn = false);
+/** Decodes PNGs, each with its frame count, into strips, several at a time on worker threads. A strip is empty where
+    its PNG does not decode or its height is no multiple of its frame count. */
+std::vector<Filmstrip> loadFilmstrips (const std::vector<std::pair<CompiledPng, int>>& pngs);
+
+/** One PNG into a strip, as loadFilmstrips(). */
+Filmstrip loadFilmstrip (CompiledPng png, int frameCount);

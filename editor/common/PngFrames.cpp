@@ -4,11 +4,6 @@
 #include <cstring>
 #include <limits>
 
-#if JUCE_LINUX
-    #include <sys/mman.h>
-    #include <unistd.h>
-#endif
-
 namespace
 {
 constexpr std::array<juce::uint8, 8> signature { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n' };
@@ -269,19 +264,4 @@ std::optional<PngFrames> decodePngFrames (const void* data, size_t size, int fra
     }
 
     return result;
-}
-
-void forgetCompiledPng (const void* data, size_t size)
-{
-#if JUCE_LINUX
-    // Only whole pages of the picture's own, which are never written: the file holds the same bytes.
-    const auto page = static_cast<std::uintptr_t> (sysconf (_SC_PAGESIZE));
-    const auto start = (reinterpret_cast<std::uintptr_t> (data) + page - 1) / page * page;
-    const auto end = (reinterpret_cast<std::uintptr_t> (data) + size) / page * page;
-
-    if (end > start)
-        madvise (reinterpret_cast<void*> (start), end - start, MADV_DONTNEED);
-#else
-    juce::ignoreUnused (data, size);
-#endif
 }

@@ -20,8 +20,3 @@ std::optional<PngFrames> cutFrames (const juce::Image& image, int frameCount);
     gives. None for any other kind of PNG, which is the framework's to decode, for data that does not decode, and
     when the height is no multiple of `frameCount`. Safe on any thread. */
 std::optional<PngFrames> decodePngFrames (const void* data, size_t size, int frameCount);
-
-/** Tells the system that the pages of PNG bytes compiled into the plug-in need not stay in memory now that they are
-    decoded; they are read in again from the module's file if they are decoded again. Nothing where the system has
-    no such hint. */
-void forgetCompiledPng (const void* data, size_t size);

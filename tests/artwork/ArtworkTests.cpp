@@ -331,3 +331,107 @@ TEST (Artwork, IdenticalPicturesShareOneStrip)
     // big1 and big2, big3 and big4, three small knobs, the square needles and both pairs of peak strips.
     EXPECT_EQ (shared, 2 * (1 + 1 + 3 + 1 + 1 + 1));
 }
+
+namespace
+{
+const Artwork::Picture& pictureNamed (std::string_view stem)
+{
+    return *std::ranges::find (Artwork::pictures(), stem,
+                               [] (const auto& picture) { return std::string_view (picture.fileStem); });
+}
+
+/** A frame of `strip` drawn over `area` of a clear picture just large enough for it. */
+juce::Image drawnFrame (const Filmstrip& strip, int index, juce::Rectangle<float> area)
+{
+    juce::Image image (juce::Image::ARGB, (int) std::ceil (area.getRight()), (int) std::ceil (area.getBottom()), true);
+    juce::Graphics g (image);
+    strip.draw (g, index, area);
+    return image;
+}
+
+/** How many pixels differ at all. */
+int differingPixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return a.getWidth() * a.getHeight() + 1;
+
+    auto count = 0;
+
+    for (auto y = 0; y < a.getHeight(); ++y)
+        for (auto x = 0; x < a.getWidth(); ++x)
+            count += a.getPixelAt (x, y).getARGB() != b.getPixelAt (x, y).getARGB() ? 1 : 0;
+
+    return count;
+}
+} // namespace
+
+// A strip reads only bytes that outlive it: it takes no bare pointer, which could be the heap's.
+static_assert (! std::is_invocable_v<decltype (&loadFilmstrip), const char*, int, int>);
+
+// The frame count is part of what a picture is: the same PNG cut into two and into four frames draws each strip's own
+// frames at every size, however the two take turns.
+TEST (Filmstrip, OnePngCutTwoWaysIsTwoPictures)
+{
+    const auto& icon = pictureNamed ("Q394_icon_state_copy_4f");
+    const CompiledPng png { icon.png, icon.pngSize };
+    const auto whole = decodedByTheFramework (icon);
+
+    const auto halves = loadFilmstrip (png, 2);
+    const auto quarters = loadFilmstrip (png, 4);
+    ASSERT_EQ (halves.size(), 2);
+    ASSERT_EQ (quarters.size(), 4);
+    EXPECT_FALSE (halves.sharesPixelsWith (quarters));
+
+    for (const auto scale : { 1.0f, 0.5f, 1.5f })
+    {
+        for (auto index = 0; index < 4; ++index)
+        {
+            for (const auto* strip : { &halves, &quarters })
+            {
+                SCOPED_TRACE (juce::String (strip->size()) + " frames, frame " + juce::String (index) + " at "
+                              + juce::String (scale));
+                const auto frameHeight = whole.getHeight() / strip->size();
+                const auto region = juce::Rectangle<int> (
+                    0, strip == &halves ? index / 2 * frameHeight : index * frameHeight, whole.getWidth(), frameHeight);
+                const Filmstrip alone (whole.getClippedImage (region), 1);
+                const auto area = strip->getFrameBounds().toFloat() * scale;
+                const auto frame = strip == &halves ? index / 2 : index;
+
+                EXPECT_EQ (differingPixels (drawnFrame (*strip, frame, area), drawnFrame (alone, 0, area)), 0);
+            }
+        }
+    }
+}
+
+// Whatever goes first, the strip it was copied from, the picture it was cut from or the decoded pixels, a copy draws
+// what it drew before.
+TEST (Filmstrip, ACopyDrawsTheSameWhateverGoesFirst)
+{
+    const auto& needle = pictureNamed ("Q394_needle_SQ1");
+    auto fromPng = std::make_unique<Filmstrip> (loadFilmstrip ({ needle.png, needle.pngSize }, needle.frameCount));
+    auto image = decodedByTheFramework (pictureNamed ("Q394_led_GRN"));
+    auto fromImage = std::make_unique<Filmstrip> (image, 2);
+
+    struct Case
+    {
+        const char* what;
+        std::unique_ptr<Filmstrip>& original;
+    };
+
+    for (const auto& [what, original] : { Case { "from a PNG", fromPng }, Case { "cut from an image", fromImage } })
+    {
+        SCOPED_TRACE (what);
+        ASSERT_FALSE (original->isEmpty());
+        const auto copy = *original;
+        const auto area = copy.getFrameBounds().toFloat().withPosition (0.25f, 0.5f) * 0.7f;
+        const auto before = drawnFrame (copy, 1, area);
+
+        original.reset();
+        image = {};
+        Filmstrip::letGoUnheld();
+        EXPECT_EQ (differingPixels (drawnFrame (copy, 1, area), before), 0);
+        EXPECT_EQ (differingPixels (drawnFrame (copy, 1, copy.getFrameBounds().toFloat()),
+                                    drawnFrame (copy, 1, copy.getFrameBounds().toFloat())),
+                   0);
+    }
+}

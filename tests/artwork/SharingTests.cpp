@@ -1,80 +1,165 @@
-#include "support/Strings.h"
+#include "editor/MainMenu.h"
+#include "support/JuceCompat.h"
 #include "tests/editor/EditorFixture.h"
+
+#include <dlfcn.h>
+#include <malloc.h>
+
+#include <atomic>
+
+// Every PNG, whether the window's own decoder or the framework's reads it, is inflated through the system's zlib. This
+// program stands in front of zlib's entry point, so that the tests can count decodings from outside the plug-in.
+namespace
+{
+std::atomic<int> inflations = 0;
+}
+
+extern "C" int inflateInit2_ (void* stream, int windowBits, const char* version, int streamSize)
+{
+    using Real = int (*) (void*, int, const char*, int);
+    static const auto real = reinterpret_cast<Real> (dlsym (RTLD_NEXT, "inflateInit2_"));
+    ++inflations;
+    return real (stream, windowBits, version, streamSize);
+}
 
 namespace
 {
-/** The window of the fixture, and the framework's image cache keeping what no window uses for as long as a test
-    takes, until the test lets it go. */
-class PicturesInMemory : public test::EditorFixture
+/** The anonymous pages that hold something: what the heap has free is given back to the system first, so that
+    only what is in use counts. */
+double anonymousMegabytes()
+{
+    malloc_trim (0);
+
+    for (const auto& line : juce::StringArray::fromLines (juce::File ("/proc/self/status").loadFileAsString()))
+        if (line.startsWith ("RssAnon:"))
+            return (double) line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue() / 1024.0;
+
+    return 0.0;
+}
+
+/** The window of the fixture, opened anew where nothing is decoded yet. */
+class Decoding : public test::EditorFixture
 {
 protected:
-    PicturesInMemory() { juce::ImageCache::setCacheTimeout (600'000); }
-    ~PicturesInMemory() override { juce::ImageCache::setCacheTimeout (5000); }
+    Decoding()
+    {
+        editor.reset();
+        Filmstrip::letGoUnheld();
+        inflations = 0;
+        editor = std::make_unique<PluginEditor> (processor);
+        robot.show (*editor);
+        paint (*editor);
+    }
+
+    ~Decoding() override { juce::Desktop::getInstance().setGlobalScaleFactor (1.0f); }
 
     /** Paints a window whole, as its first showing does. */
     static void paint (juce::Component& window) { window.createComponentSnapshot (window.getLocalBounds()); }
+
+    /** Opens the about window over its blurred picture of the window, and closes it. */
+    void openAndCloseTheAboutWindow()
+    {
+        editor->handleMenuResult (menuId::about);
+        editor->getPeer()->performAnyPendingRepaintsNow();
+        ASSERT_TRUE (editor->isOverlayUp());
+        editor->getAboutWindow().showRequested = 0;
+        tick();
+        ASSERT_FALSE (editor->isOverlayUp());
+    }
+
+    /** Lets the message thread run for `ms`, as the time after a window closes passes. */
+    static void wait (int ms)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
+
+        while (juce::Time::getMillisecondCounter() < end)
+        {
+            while (compat::dispatchPendingMessage())
+            {
+            }
+
+            juce::Thread::sleep (5);
+        }
+    }
 };
 } // namespace
 
-TEST_F (PicturesInMemory, TwoWindowsShareThemAndTheyGoAfterTheLast)
+TEST_F (Decoding, NothingIsDecodedAgainWhileAWindowIsOpen)
 {
-    paint (*editor);
-    const auto first = Filmstrip::held();
-    ASSERT_GT (first.decodings, 0);
-    ASSERT_GT (first.frameSets, 0);
+    ASSERT_GT (inflations.load(), 0) << "the first opening decodes, and the count sees it";
+    const auto afterFirstPaint = inflations.load();
 
-    // A second window while the first still holds them: nothing is decoded again, at its size or at another.
+    // A drag of the window's corner, a size a step.
+    for (auto width = 1000; width <= 1820; width += 41)
+    {
+        editor->setSize (width, width * 505 / 910);
+        paint (*editor);
+    }
+
+    editor->setSize (910, 505);
+    robot.settle();
+    EXPECT_EQ (inflations.load(), afterFirstPaint) << "on a drag of the corner";
+
+    for (const auto scale : { 1.0f, 1.25f, 1.5f, 2.0f })
+    {
+        juce::Desktop::getInstance().setGlobalScaleFactor (scale);
+        robot.settle();
+        editor->getPeer()->performAnyPendingRepaintsNow();
+        openAndCloseTheAboutWindow();
+        EXPECT_EQ (inflations.load(), afterFirstPaint) << "for the about window's backdrop at display scale " << scale;
+    }
+
+    juce::Desktop::getInstance().setGlobalScaleFactor (1.0f);
+
     PluginProcessor other;
     auto second = std::make_unique<PluginEditor> (other);
-    robot.show (*second);
-    paint (*second);
+    robot.show (*second, { 1000, 40 });
     second->setSize (1365, 758);
     paint (*second);
-    EXPECT_EQ (Filmstrip::held().decodings, first.decodings);
+    EXPECT_EQ (inflations.load(), afterFirstPaint) << "for a second window at another size";
 
-    // Closed, the windows leave their pictures to the cache, which lets them go when their time is up.
+    // The last window closed, the pictures stay a few seconds: a window reopened at once decodes nothing...
     second.reset();
     editor.reset();
-    robot.settle();
-    EXPECT_GT (Filmstrip::held().pixelBytes, 0);
-    juce::ImageCache::releaseUnusedImages();
-    EXPECT_EQ (Filmstrip::held().frameSets, 0);
-    EXPECT_EQ (Filmstrip::held().pixelBytes, 0);
-
-    // A window after that decodes them again, and draws the same.
     editor = std::make_unique<PluginEditor> (processor);
     robot.show (*editor);
     paint (*editor);
-    EXPECT_GT (Filmstrip::held().decodings, first.decodings);
-    EXPECT_GT (Filmstrip::held().frameSets, 0);
+    EXPECT_EQ (inflations.load(), afterFirstPaint) << "on reopening at once";
+
+    // ...and one opened after that time decodes them all again.
+    editor.reset();
+    wait (6000);
+    editor = std::make_unique<PluginEditor> (processor);
+    robot.show (*editor);
+    paint (*editor);
+    EXPECT_EQ (inflations.load(), 2 * afterFirstPaint) << "on opening once they were let go";
 }
 
-// A window that stays open lets go of the pictures as decoded once it has every frame at its own size, which at half
-// the design size takes a quarter of the memory.
-TEST_F (PicturesInMemory, AnOpenWindowKeepsOnlyTheSizeItDraws)
+// Each size drawn goes a moment after the window is drawn at another: after a drag, the window keeps about what it
+// keeps when opened at its last size.
+TEST_F (Decoding, ADragLeavesOnlyTheLastSizeHeld)
 {
-    editor->setSize (910, 505);
-    paint (*editor);
-    const auto whileDrawing = Filmstrip::held().pixelBytes;
-
-    Filmstrip::finishDrawnSets();
-    juce::ImageCache::releaseUnusedImages();
-    const auto kept = Filmstrip::held().pixelBytes;
-    EXPECT_GT (kept, 0);
-    EXPECT_LT (kept, whileDrawing / 3);
-
-    // Everything it draws from then on is at hand.
-    const auto decodings = Filmstrip::held().decodings;
-    setValue (paramId::drive, 12.0f);
-    paint (*editor);
-    EXPECT_EQ (Filmstrip::held().decodings, decodings);
-    EXPECT_EQ (Filmstrip::held().pixelBytes, kept);
-
-    // A new size needs them as decoded again: every strip the window draws is decoded, once.
     editor->setSize (1365, 758);
     paint (*editor);
-    const auto decodedAgain = Filmstrip::held().decodings - decodings;
-    EXPECT_GT (decodedAgain, 0);
+    wait (500);
+    const auto atOneSize = anonymousMegabytes();
+
+    auto duringTheDrag = 0.0;
+
+    for (auto width = 1000; width <= 1820; width += 41)
+    {
+        editor->setSize (width, width * 505 / 910);
+        paint (*editor);
+        duringTheDrag = std::max (duringTheDrag, anonymousMegabytes());
+        wait (30);
+    }
+
+    editor->setSize (1365, 758);
     paint (*editor);
-    EXPECT_EQ (Filmstrip::held().decodings - decodings, decodedAgain);
+    wait (500);
+    paint (*editor);
+    wait (500);
+
+    EXPECT_GT (duringTheDrag - atOneSize, 10.0) << "the drag drew other sizes";
+    EXPECT_LT (anonymousMegabytes() - atOneSize, 6.0) << "and they went";
 }

@@ -177,7 +177,7 @@ TEST (Filmstrip, CutsOnlyStripsThatDivideEvenlyAndPicksFramesByProportion)
     EXPECT_EQ (knob.getFrameBounds(), juce::Rectangle<int> (140, 141));
     EXPECT_TRUE (Filmstrip (strip, 140).isEmpty());
     EXPECT_TRUE (Filmstrip ({}, 2).isEmpty());
-    EXPECT_TRUE (loadFilmstrip ("not a picture", 13, 1).isEmpty());
+    EXPECT_TRUE (loadFilmstrip (CompiledPng { "not a picture", 13 }, 1).isEmpty());
 
     EXPECT_EQ (knob.frameAt (0.0), 0);
     EXPECT_EQ (knob.frameAt (0.5), 70);
