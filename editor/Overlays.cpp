@@ -52,13 +52,7 @@ void Overlays::takeBackdrop()
     if (area.isEmpty())
         return;
 
-    // Painted at the scale the window shows at, every picture comes at a size already drawn; brought down to one
-    // pixel a unit, the snapshot is what one painted at that scale would be, and only then blurred.
-    const juce::ScopedValueSetter<bool> taking (isTakingBackdrop, true);
-    auto snapshot = window.createComponentSnapshot (area, true, screenScale);
-
-    if (snapshot.getBounds() != area)
-        snapshot = snapshot.rescaled (area.getWidth(), area.getHeight(), juce::Graphics::highResamplingQuality);
+    const auto snapshot = screenScale == 1.0f ? window.createComponentSnapshot (area, true, 1.0f) : atScreenScale();
 
     // The kernel refuses to convert between pixel formats, and an opaque window's snapshot has no alpha.
     backdrop = juce::Image (snapshot.getFormat(), area.getWidth(), area.getHeight(), true);
@@ -66,6 +60,30 @@ void Overlays::takeBackdrop()
     juce::ImageConvolutionKernel kernel (blurKernelSize);
     kernel.createGaussianBlur (blurRadius);
     kernel.applyToImage (backdrop, snapshot, backdrop.getBounds());
+}
+
+juce::Image Overlays::atScreenScale()
+{
+    // Painted at the very scale the window shows at, every picture comes at a size already drawn, where a snapshot
+    // at one pixel a unit, or at a size rounded to whole pixels, would have all of them made again. Brought down to
+    // one pixel a unit, it is then blurred like any snapshot.
+    const auto area = window.getLocalBounds();
+    const auto format = window.isOpaque() ? juce::Image::RGB : juce::Image::ARGB;
+    const auto onScreen = (area.toFloat() * screenScale).getSmallestIntegerContainer();
+    juce::Image screen (format, onScreen.getWidth(), onScreen.getHeight(), true);
+
+    {
+        const juce::ScopedValueSetter<bool> taking (isTakingBackdrop, true);
+        juce::Graphics g (screen);
+        g.addTransform (juce::AffineTransform::scale (screenScale));
+        window.paintEntireComponent (g, true);
+    }
+
+    juce::Image snapshot (format, area.getWidth(), area.getHeight(), true);
+    juce::Graphics g (snapshot);
+    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+    g.drawImageTransformed (screen, juce::AffineTransform::scale (1.0f / screenScale));
+    return snapshot;
 }
 
 void Overlays::hideOthers()

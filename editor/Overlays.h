@@ -30,6 +30,7 @@ public:
 
 private:
     void takeBackdrop();
+    juce::Image atScreenScale();
     void hideOthers();
     void restoreOthers();
 
