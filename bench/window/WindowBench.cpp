@@ -406,7 +406,7 @@ int main (int argc, char** argv)
                  });
 
     // The about window blurs a picture of the whole window behind it, at each display scale.
-    for (const auto& [width, scale] : { std::pair (910, 1.0f), std::pair (910, 1.5f), std::pair (1820, 1.0f) })
+    for (const auto& [width, scale] : { std::pair (910, 1.5f), std::pair (910, 1.0f), std::pair (1820, 1.0f) })
     {
         script.then (100,
                      [&, width = width, scale = scale]
