@@ -14,8 +14,9 @@ struct CompiledPng
     int size = 0;
 };
 
-/** The equal frames of one picture; a still picture is a strip of one frame. A strip is a light handle: copies share
-    one picture, and its pixels are kept by the window's pictures (below), not by the strip.
+/** The equal frames of one picture; a still picture is a strip of one frame. A strip is a light handle that names its
+    picture: copies share it, and the pixels are held for the whole process, while any window holds them (Hold), not
+    by the strip. Only a strip cut from an image keeps frames of its own.
 
     A frame index out of range means the nearest frame. An empty strip draws nothing. Message thread only.
 */

@@ -143,6 +143,10 @@ TEST_F (Decoding, NothingIsDecodedAgainWhileAWindowIsOpen)
 // keeps when opened at its last size.
 TEST_F (Decoding, ADragLeavesOnlyTheLastSizeHeld)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's shadow of the pictures' pages counts as anonymous memory, and stays";
+#endif
+
     editor->setSize (1365, 758);
     paint (*editor);
     wait (500);
