@@ -8,7 +8,19 @@
 #include <cstring>
 #include <vector>
 
-#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+// AddressSanitizer watches the heap's blocks, not pages of their own: under it, pictures take the heap, so that a
+// write past a picture's end is caught.
+#if defined(__has_feature)
+    #if __has_feature(address_sanitizer)
+        #define HALVERN_ADDRESS_SANITIZER 1
+    #endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+    #define HALVERN_ADDRESS_SANITIZER 1
+#endif
+
+#if (JUCE_LINUX || JUCE_BSD || JUCE_MAC) && ! defined(HALVERN_ADDRESS_SANITIZER)
+    #define HALVERN_PAGED_PIXELS 1
     #include <sys/mman.h>
 #endif
 
@@ -16,7 +28,7 @@ namespace
 {
 using Bitmap = juce::Image::BitmapData;
 
-#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+#if HALVERN_PAGED_PIXELS
 /** Pixels in pages of their own, which go back to the system the moment the last image of them goes. */
 class PagedPixels final : public juce::ImagePixelData
 {
@@ -224,7 +236,7 @@ void drawPixelForPixel (juce::Graphics& g, const juce::Image& pixels, juce::Poin
 
 juce::Image pagedImage (juce::Image::PixelFormat format, int width, int height)
 {
-#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+#if HALVERN_PAGED_PIXELS
     return juce::Image (juce::ImagePixelData::Ptr (new PagedPixels (format, width, height)));
 #else
     return compat::softwareImage (format, width, height);
