@@ -81,6 +81,11 @@ bool revealInFileManager (const juce::File& item);
 bool openUrl (const juce::URL& url);
 
 //==============================================================================
+/** Whether all `size` bytes from `data` lie in one module of the process, the plug-in's or the program's own: bytes
+    compiled in, which stay where they are for as long as the module is loaded. False for the heap's and the stack's. */
+bool isModuleData (const void* data, size_t size);
+
+//==============================================================================
 /** For every alphabet, whatever locale the host runs in; the framework's knows only A to Z in the default one. */
 juce::juce_wchar toLowerCase (juce::juce_wchar character);
 juce::juce_wchar toUpperCase (juce::juce_wchar character);

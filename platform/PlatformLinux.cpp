@@ -8,6 +8,7 @@
 #include <optional>
 
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -438,5 +439,15 @@ juce::juce_wchar toUpperCase (juce::juce_wchar character)
     const auto locale = unicodeLocale();
     return (juce::juce_wchar) (locale != nullptr ? towupper_l ((wint_t) character, locale)
                                                  : towupper ((wint_t) character));
+}
+bool isModuleData (const void* data, size_t size)
+{
+    if (data == nullptr || size == 0)
+        return false;
+
+    // The system knows which loaded object holds an address; the last byte must be in the same one.
+    Dl_info first {}, last {};
+    const auto* end = static_cast<const char*> (data) + size - 1;
+    return dladdr (data, &first) != 0 && dladdr (end, &last) != 0 && first.dli_fbase == last.dli_fbase;
 }
 } // namespace platform

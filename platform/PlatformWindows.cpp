@@ -263,4 +263,23 @@ juce::juce_wchar toUpperCase (juce::juce_wchar character)
 {
     return convertCase (character, CharUpperBuffW);
 }
+bool isModuleData (const void* data, size_t size)
+{
+    if (data == nullptr || size == 0)
+        return false;
+
+    // The system knows which loaded module holds an address; the last byte must be in the same one.
+    const auto moduleOf = [] (const void* address)
+    {
+        HMODULE module = nullptr;
+        const auto found =
+            GetModuleHandleExW (GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                static_cast<LPCWSTR> (address), &module);
+        return found ? module : nullptr;
+    };
+
+    const auto* module = moduleOf (data);
+    return module != nullptr && module == moduleOf (static_cast<const char*> (data) + size - 1);
+}
+
 } // namespace platform

@@ -2,12 +2,14 @@
 
 #include "editor/common/Geometry.h"
 #include "editor/common/PngFrames.h"
+#include "platform/Platform.h"
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <bit>
 #include <compare>
+#include <exception>
 #include <functional>
 #include <map>
 #include <optional>
@@ -172,8 +174,17 @@ public:
                 threads.emplace_back (
                     [&]
                     {
+                        // A picture that cannot be decoded, for want of memory say, is drawn by no one.
                         for (auto i = next++; i < missing.size(); i = next++)
-                            results[i] = decode (missing[i]);
+                        {
+                            try
+                            {
+                                results[i] = decode (missing[i]);
+                            }
+                            catch (const std::exception&)
+                            {
+                            }
+                        }
                     });
         }
 
@@ -192,7 +203,8 @@ public:
     }
 
     /** A frame of `picture` stretched over `area`, in the screen's pixels from the corner of the pixel where it
-        starts; empty when its frames cannot be had. Valid until the next call. */
+        starts; empty when its frames cannot be had. It stays valid until sizes are dropped or everything is let go,
+        both of which only a timer does. */
     const Sprite& frame (const Picture& picture, size_t index, juce::Rectangle<float> area)
     {
         static const Sprite nothing;
@@ -337,9 +349,18 @@ std::shared_ptr<Picture> describe (const PictureKey& key, const PngFrames& frame
 
 PictureKey keyOf (CompiledPng png, int frameCount)
 {
-    return { png.data, png.size, 0, frameCount };
+    return { png.data(), png.size(), 0, frameCount };
 }
 } // namespace
+
+CompiledPng::CompiledPng (const char* moduleBytes, int size)
+{
+    if (size > 0 && platform::isModuleData (moduleBytes, static_cast<size_t> (size)))
+    {
+        bytes = moduleBytes;
+        length = size;
+    }
+}
 
 Filmstrip::Picture::~Picture()
 {
@@ -380,7 +401,8 @@ void Filmstrip::draw (juce::Graphics& g, int index, juce::Rectangle<float> area,
     if (isEmpty() || area.isEmpty() || ! g.clipRegionIntersects (getInkBounds (index, area)))
         return;
 
-    // Only the fraction of the position shapes the pixels, so a row of like lamps shares its scaled frames.
+    // The pixels depend on the area's size and on where it starts within its first screen pixel, not on which pixel
+    // that is: like lamps in a row that start at the same fraction of a pixel share their frames.
     const auto pixelsPerUnit = g.getInternalContext().getPhysicalPixelScaleFactor();
     const auto physicalArea = area * pixelsPerUnit;
     const auto corner = physicalArea.getSmallestIntegerContainer().getPosition();

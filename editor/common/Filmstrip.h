@@ -6,12 +6,19 @@
 #include <vector>
 
 /** The bytes of a PNG compiled into the plug-in. They stay where they are for the life of the process, so a strip
-    made from them decodes them again whenever its pixels were let go. Only for the resources' arrays and for
-    literals: never bytes of the heap or the stack, which could be gone by then. */
-struct CompiledPng
+    made from them decodes them again whenever its pixels were let go. Bytes that lie in no module of the process,
+    the heap's or the stack's, which could be gone by then, are refused: they make no bytes at all, and no strip. */
+class CompiledPng
 {
-    const char* data = nullptr;
-    int size = 0;
+public:
+    CompiledPng (const char* moduleBytes, int size);
+
+    const char* data() const { return bytes; }
+    int size() const { return length; }
+
+private:
+    const char* bytes = nullptr;
+    int length = 0;
 };
 
 /** The equal frames of one picture; a still picture is a strip of one frame. A strip is a light handle that names its

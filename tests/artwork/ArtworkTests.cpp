@@ -365,8 +365,20 @@ int differingPixels (const juce::Image& a, const juce::Image& b)
 }
 } // namespace
 
-// A strip reads only bytes that outlive it: it takes no bare pointer, which could be the heap's.
-static_assert (! std::is_invocable_v<decltype (&loadFilmstrip), const char*, int, int>);
+// A strip reads only bytes that outlive it: the same PNG on the heap or on the stack makes none.
+TEST (Filmstrip, TakesOnlyBytesCompiledIn)
+{
+    const auto& icon = pictureNamed ("Q394_icon_tips_2f");
+    const std::vector<char> onTheHeap (icon.png, icon.png + icon.pngSize);
+    std::array<char, 2048> onTheStack {};
+    ASSERT_LE (icon.pngSize, (int) onTheStack.size());
+    std::memcpy (onTheStack.data(), icon.png, (size_t) icon.pngSize);
+
+    EXPECT_EQ (loadFilmstrip ({ icon.png, icon.pngSize }, 2).size(), 2);
+    EXPECT_TRUE (loadFilmstrip ({ onTheHeap.data(), icon.pngSize }, 2).isEmpty());
+    EXPECT_TRUE (loadFilmstrip ({ onTheStack.data(), icon.pngSize }, 2).isEmpty());
+    EXPECT_EQ (CompiledPng (onTheHeap.data(), icon.pngSize).data(), nullptr);
+}
 
 // The frame count is part of what a picture is: the same PNG cut into two and into four frames draws each strip's own
 // frames at every size, however the two take turns.
