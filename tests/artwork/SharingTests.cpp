@@ -11,7 +11,7 @@
 // program stands in front of zlib's entry point, so that the tests can count decodings from outside the plug-in.
 namespace
 {
-std::atomic<int> inflations = 0;
+std::atomic<int> inflations = 0, onTheMessageThread = 0;
 }
 
 extern "C" int inflateInit2_ (void* stream, int windowBits, const char* version, int streamSize)
@@ -19,6 +19,10 @@ extern "C" int inflateInit2_ (void* stream, int windowBits, const char* version,
     using Real = int (*) (void*, int, const char*, int);
     static const auto real = reinterpret_cast<Real> (dlsym (RTLD_NEXT, "inflateInit2_"));
     ++inflations;
+
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        ++onTheMessageThread;
+
     return real (stream, windowBits, version, streamSize);
 }
 
@@ -46,12 +50,16 @@ protected:
         editor.reset();
         Filmstrip::letGoUnheld();
         inflations = 0;
+        onTheMessageThread = 0;
         editor = std::make_unique<PluginEditor> (processor);
+        decodedBeforeThePaint = inflations;
         robot.show (*editor);
         paint (*editor);
     }
 
     ~Decoding() override { juce::Desktop::getInstance().setGlobalScaleFactor (1.0f); }
+
+    int decodedBeforeThePaint = 0;
 
     /** Paints a window whole, as its first showing does. */
     static void paint (juce::Component& window) { window.createComponentSnapshot (window.getLocalBounds()); }
@@ -86,7 +94,9 @@ protected:
 
 TEST_F (Decoding, NothingIsDecodedAgainWhileAWindowIsOpen)
 {
-    ASSERT_GT (inflations.load(), 0) << "the first opening decodes, and the count sees it";
+    ASSERT_GT (decodedBeforeThePaint, 0) << "the first opening decodes, and the count sees it";
+    EXPECT_EQ (inflations.load(), decodedBeforeThePaint) << "all of it before the window's first paint";
+    EXPECT_EQ (onTheMessageThread.load(), 0) << "on worker threads, which the window waits for";
     const auto afterFirstPaint = inflations.load();
 
     // Open a while, as a window is before anyone drags it.
@@ -134,9 +144,12 @@ TEST_F (Decoding, NothingIsDecodedAgainWhileAWindowIsOpen)
     editor.reset();
     wait (6000);
     editor = std::make_unique<PluginEditor> (processor);
+    const auto decodedAgain = inflations.load();
     robot.show (*editor);
     paint (*editor);
-    EXPECT_GT (inflations.load(), afterFirstPaint) << "on opening once they were let go";
+    EXPECT_GT (decodedAgain, afterFirstPaint) << "on opening once they were let go";
+    EXPECT_EQ (inflations.load(), decodedAgain) << "again all before the first paint";
+    EXPECT_EQ (onTheMessageThread.load(), 0);
 }
 
 // Each size drawn goes a moment after the window is drawn at another: after a drag, the window keeps about what it
@@ -144,7 +157,7 @@ TEST_F (Decoding, NothingIsDecodedAgainWhileAWindowIsOpen)
 TEST_F (Decoding, ADragLeavesOnlyTheLastSizeHeld)
 {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "a sanitizer's shadow of the pictures' pages counts as anonymous memory, and stays";
+    GTEST_SKIP() << "a sanitizer's allocator keeps what was freed, and its shadow, so the memory does not fall";
 #endif
 
     editor->setSize (1365, 758);
