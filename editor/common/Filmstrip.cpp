@@ -13,7 +13,7 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
+#include <system_error>
 #include <thread>
 
 namespace
@@ -167,25 +167,35 @@ public:
         std::vector<std::optional<PngFrames>> results (missing.size());
         std::atomic<size_t> next = 0;
 
+        const auto decodeRemaining = [&]
+        {
+            // A picture that cannot be decoded, for want of memory say, is drawn by no one.
+            for (auto i = next++; i < missing.size(); i = next++)
+            {
+                try
+                {
+                    results[i] = decode (missing[i]);
+                }
+                catch (const std::exception&)
+                {
+                }
+            }
+        };
+
         {
             std::vector<std::jthread> threads;
 
-            for (size_t t = 0; t < threadCount; ++t)
-                threads.emplace_back (
-                    [&]
-                    {
-                        // A picture that cannot be decoded, for want of memory say, is drawn by no one.
-                        for (auto i = next++; i < missing.size(); i = next++)
-                        {
-                            try
-                            {
-                                results[i] = decode (missing[i]);
-                            }
-                            catch (const std::exception&)
-                            {
-                            }
-                        }
-                    });
+            try
+            {
+                for (size_t t = 0; t < threadCount; ++t)
+                    threads.emplace_back (decodeRemaining);
+            }
+            catch (const std::system_error&)
+            {
+                // A host that allows no more threads: those there are, or this one, do it all.
+                if (threads.empty())
+                    decodeRemaining();
+            }
         }
 
         for (size_t i = 0; i < missing.size(); ++i)
