@@ -425,10 +425,20 @@ int main (int argc, char** argv)
                 editor.getPeer()->performAnyPendingRepaintsNow();
                 std::cout << "about window at " << width << " wide, scale " << juce::String (scale, 2)
                           << juce::String (juce::Time::getMillisecondCounterHiRes() - start, 1).paddedLeft (' ', 5)
-                          << " ms" << std::endl;
-                editor.getAboutWindow().showRequested = 0;
-                editor.uiTick();
+                          << " ms to open";
             });
+        // Closed a moment later, as a user reads it first: the window is painted whole again.
+        script.then (1000,
+                     [&]
+                     {
+                         auto& editor = dynamic_cast<PluginEditor&> (*window->editor);
+                         const auto start = juce::Time::getMillisecondCounterHiRes();
+                         editor.getAboutWindow().showRequested = 0;
+                         editor.uiTick();
+                         editor.getPeer()->performAnyPendingRepaintsNow();
+                         std::cout << ", " << juce::String (juce::Time::getMillisecondCounterHiRes() - start, 1)
+                                   << " ms to close" << std::endl;
+                     });
     }
 
     script.then (100,
