@@ -94,6 +94,10 @@ protected:
 
 TEST_F (Decoding, NothingIsDecodedAgainWhileAWindowIsOpen)
 {
+#if JUCE_INCLUDE_ZLIB_CODE
+    GTEST_SKIP() << "the framework inflates with a copy of zlib of its own, which no program can stand in front of";
+#endif
+
     ASSERT_GT (decodedBeforeThePaint, 0) << "the first opening decodes, and the count sees it";
     EXPECT_EQ (inflations.load(), decodedBeforeThePaint) << "all of it before the window's first paint";
     EXPECT_EQ (onTheMessageThread.load(), 0) << "on worker threads, which the window waits for";
