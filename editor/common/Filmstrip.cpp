@@ -223,14 +223,13 @@ public:
         if (frames == nullptr || index >= frames->size())
             return nothing;
 
-        const SizeKey key (picture.key, area);
-        auto [found, isNew] = sizes.try_emplace (key);
+        auto [found, isNew] = sizes.try_emplace (SizeKey (picture.key, area));
         auto& size = found->second;
         size.lastDrawn = ++draws;
 
         if (isNew)
         {
-            newest.insert_or_assign (picture.key, Newest { dimensionsOf (key), draws });
+            size.made = draws;
 
             if (! look.isDue())
                 look.after (lookMs);
@@ -256,7 +255,6 @@ public:
     void forget (const PictureKey& key)
     {
         std::erase_if (sizes, [&] (const auto& entry) { return entry.first.picture == key; });
-        newest.erase (key);
     }
 
     void letGoUnheld()
@@ -266,7 +264,6 @@ public:
 
         letGo.callOff();
         sizes.clear();
-        newest.clear();
         decoded.clear();
     }
 
@@ -283,15 +280,8 @@ private:
         /** Frames made so far, by index; none at the picture's own size, where the decoded frames serve. */
         std::vector<std::optional<Sprite>> frames;
 
-        /** When it was last drawn, by the count of draws. */
-        juce::uint64 lastDrawn = 0;
-    };
-
-    /** The dimensions of the size of a picture made last, and when. */
-    struct Newest
-    {
-        std::array<juce::uint32, 2> dimensions;
-        juce::uint64 made = 0;
+        /** When it was made and when last drawn, by the count of draws. */
+        juce::uint64 made = 0, lastDrawn = 0;
     };
 
     /** A size's width and height, without its place: like lamps in a row differ only in the fraction of a pixel where
@@ -312,19 +302,25 @@ private:
             frames = decodedFrames (picture.key);
         }
 
-        letGoLaterUnlessHeld();
         return frames != nullptr ? &frames->frames : nullptr;
     }
 
     /** The sizes of a picture that a newer size replaced, and that were not drawn again since it was made, go. */
     void lookAtSizes()
     {
+        std::map<PictureKey, const std::pair<const SizeKey, DrawnSize>*> newest;
+
+        for (const auto& entry : sizes)
+            if (auto& latest = newest[entry.first.picture];
+                latest == nullptr || entry.second.made > latest->second.made)
+                latest = &entry;
+
         std::erase_if (sizes,
-                       [this] (const auto& entry)
+                       [&] (const auto& entry)
                        {
-                           const auto& [key, size] = entry;
-                           const auto& latest = newest.at (key.picture);
-                           return dimensionsOf (key) != latest.dimensions && size.lastDrawn < latest.made;
+                           const auto& latest = *newest.at (entry.first.picture);
+                           return dimensionsOf (entry.first) != dimensionsOf (latest.first)
+                                  && entry.second.lastDrawn < latest.second.made;
                        });
     }
 
@@ -336,7 +332,6 @@ private:
 
     std::map<PictureKey, PngFrames> decoded;
     std::map<SizeKey, DrawnSize> sizes;
-    std::map<PictureKey, Newest> newest;
     juce::uint64 draws = 0;
     int holds = 0;
     Later look { [this] { lookAtSizes(); } };
