@@ -18,9 +18,10 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 bundle=${1:-$root/build/release/plugin/Halvern_artefacts/Release/VST3/Q394 Halvern.vst3}
 seconds=${2:-60}
 out=$(mktemp -d /tmp/adding-while-rolling.XXXXXX)
-export HOME=$out/home JACK_DEFAULT_SERVER=rolling$$ LD_LIBRARY_PATH=/usr/lib/ardour7
-mkdir -p "$HOME/.vst3" "$HOME/.config/ardour7/scripts"
-touch "$HOME/.config/ardour7/.a7"
+export HOME=$out/home JACK_DEFAULT_SERVER=rolling$$
+source "$root/tests/daw/ardour-by-hand.sh"
+ardour_settings
+mkdir -p "$HOME/.config/ardour7/scripts"
 
 if [[ $bundle == probe ]]; then
     search="Probe Latency" title="Probe Latency"
@@ -39,35 +40,7 @@ end
 EOF
 else
     search="Halvern" title="Q394 Halvern"
-    cp -r "$bundle" "$HOME/.vst3/"
 fi
-
-cat > "$HOME/.config/ardour7/config" <<'EOF'
-<?xml version="1.0" encoding="UTF-8"?>
-<Ardour>
-  <Extra>
-    <AudioMIDISetup>
-      <EngineStates>
-        <State backend="JACK" driver="" device="" input-device="" output-device="" sample-rate="48000"
-               buffer-size="256" n-periods="0" input-latency="0" output-latency="0" lm-input="" lm-output=""
-               active="1" use-buffered-io="0" midi-option="" lru="1">
-          <MIDIDevices/>
-        </State>
-      </EngineStates>
-    </AudioMIDISetup>
-  </Extra>
-</Ardour>
-EOF
-
-ardour='' jack='' wm='' xvfb=''
-stop() {
-    [[ -n $ardour ]] && kill "$ardour" 2> /dev/null && sleep 2 && kill -9 "$ardour" 2> /dev/null
-    kill $jack $wm 2> /dev/null
-    sleep 0.5
-    kill $xvfb 2> /dev/null
-    echo "everything it wrote is in $out"
-}
-trap stop EXIT
 
 # A project of 16 mono tracks, each with noise recorded from the dummy backend.
 cat > "$out/project.lua" <<EOF
@@ -93,41 +66,9 @@ close_session ()
 EOF
 timeout $((seconds + 60)) /usr/bin/ardour7-lua "$out/project.lua" > "$out/project.log" 2>&1
 
-# A display of its own, on a number the server finds free.
-Xvfb -displayfd 3 -screen 0 2560x1440x24 -nolisten tcp 3> "$out/display" > "$out/xvfb.log" 2>&1 &
-xvfb=$!
-for i in $(seq 50); do
-    [[ -s $out/display ]] && break
-    sleep 0.1
-done
-[[ -s $out/display ]] || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=:$(cat "$out/display")
-openbox > "$out/openbox.log" 2>&1 &
-wm=$!
-
-# Ardour takes a scan cache that is not newer than the module, to the second, as out of date.
-if [[ $bundle != probe ]]; then
-    sleep 1.1
-    /usr/lib/ardour7/ardour-vst3-scanner -f "$HOME/.vst3/$(basename "$bundle")" > "$out/scan.log" 2>&1
-fi
-
-jackd -d dummy -r 48000 -p 256 > "$out/jack.log" 2>&1 &
-jack=$!
-sleep 2
-ulimit -c unlimited
-(cd "$out" && exec /usr/bin/ardour -n "$HOME/Sixteen/Sixteen.ardour") > "$out/ardour.log" 2>&1 &
-ardour=$!
-alive() { kill -0 "$ardour" 2> /dev/null; }
-
-# Ardour's warnings at start (locked memory, a changed device) each take a Return until the project is up.
-for i in $(seq 120); do
-    xdotool search --name '^Sixteen - Ardour$' > /dev/null 2>&1 && break
-    sleep 1
-    [[ $i -gt 5 ]] && xdotool key Return
-done
-main=$(xdotool search --name '^Sixteen - Ardour$' | head -1)
-[[ -n $main ]] || { echo "Ardour did not open the project"; import -window root "$out/no-project.png"; exit 1; }
-sleep 3
+start_display 2560x1440
+[[ $bundle == probe ]] || install_bundle "$bundle"
+start_ardour "$HOME/Sixteen/Sixteen.ardour"
 xdotool windowmove "$main" 0 0 windowsize "$main" 2560 1400
 sleep 1.5
 xdotool windowactivate "$main"

@@ -17,58 +17,14 @@ bundle=${1:-$root/build/release/plugin/Halvern_artefacts/Release/VST3/Q394 Halve
 rounds=${2:-28}
 before=${3:-none}
 out=$(mktemp -d /tmp/typing-in-ardour.XXXXXX)
-export HOME=$out/home JACK_DEFAULT_SERVER=typing$$ LD_LIBRARY_PATH=/usr/lib/ardour7
-mkdir -p "$HOME/.vst3" "$HOME/.config/ardour7"
-cp -r "$bundle" "$HOME/.vst3/"
-touch "$HOME/.config/ardour7/.a7"
+export HOME=$out/home JACK_DEFAULT_SERVER=typing$$
+source "$root/tests/daw/ardour-by-hand.sh"
 
 # Ardour's settings: JACK, and a copy of the session every second.
-cat > "$HOME/.config/ardour7/config" <<'EOF'
-<?xml version="1.0" encoding="UTF-8"?>
-<Ardour>
-  <Config>
-    <Option name="periodic-safety-backups" value="1"/>
-    <Option name="periodic-safety-backup-interval" value="1"/>
-  </Config>
-  <Extra>
-    <AudioMIDISetup>
-      <EngineStates>
-        <State backend="JACK" driver="" device="" input-device="" output-device="" sample-rate="48000"
-               buffer-size="256" n-periods="0" input-latency="0" output-latency="0" lm-input="" lm-output=""
-               active="1" use-buffered-io="0" midi-option="" lru="1">
-          <MIDIDevices/>
-        </State>
-      </EngineStates>
-    </AudioMIDISetup>
-  </Extra>
-</Ardour>
-EOF
-
-ardour='' jack='' wm='' xvfb=''
-stop() {
-    [[ -n $ardour ]] && kill "$ardour" 2> /dev/null && sleep 1 && kill -9 "$ardour" 2> /dev/null
-    kill $jack $wm 2> /dev/null
-    sleep 0.5
-    kill $xvfb 2> /dev/null
-    echo "everything it wrote is in $out"
-}
-trap stop EXIT
-
-# A display of its own, on a number the server finds free.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3> "$out/display" > "$out/xvfb.log" 2>&1 &
-xvfb=$!
-for i in $(seq 50); do
-    [[ -s $out/display ]] && break
-    sleep 0.1
-done
-[[ -s $out/display ]] || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=:$(cat "$out/display")
-openbox > "$out/openbox.log" 2>&1 &
-wm=$!
-
-# Ardour takes a scan cache that is not newer than the module, to the second, as out of date.
-sleep 1.1
-/usr/lib/ardour7/ardour-vst3-scanner -f "$HOME/.vst3/$(basename "$bundle")" > "$out/scan.log" 2>&1
+ardour_settings '    <Option name="periodic-safety-backups" value="1"/>
+    <Option name="periodic-safety-backup-interval" value="1"/>'
+start_display 1920x1080
+install_bundle "$bundle"
 
 # A project with one audio track and the plug-in on it.
 cat > "$out/project.lua" <<EOF
@@ -83,23 +39,7 @@ Session:save_state ("", false, false, false, false, false)
 close_session ()
 EOF
 timeout 60 /usr/bin/ardour7-lua "$out/project.lua" > "$out/project.log" 2>&1
-
-jackd -d dummy -r 48000 -p 256 > "$out/jack.log" 2>&1 &
-jack=$!
-sleep 2
-/usr/bin/ardour -n -a "$HOME/Keys/Keys.ardour" > "$out/ardour.log" 2>&1 &
-ardour=$!
-
-
-# Ardour's warnings at start (locked memory, a changed device) each take a Return until the project is up.
-for i in $(seq 90); do
-    xdotool search --name '^Keys - Ardour$' > /dev/null 2>&1 && break
-    sleep 1
-    [[ $i -gt 5 ]] && xdotool key Return
-done
-sleep 3
-main=$(xdotool search --name '^Keys - Ardour$' | head -1)
-[[ -n $main ]] || { echo "Ardour did not open the project"; exit 1; }
+start_ardour "$HOME/Keys/Keys.ardour" -a
 
 # The mixer (Mix, at the right of the toolbar), then the plug-in's window from the Voice strip.
 eval "$(xdotool getwindowgeometry --shell "$main")"
