@@ -54,9 +54,10 @@ void refuseKeyboardFocus (juce::Component& parent)
 } // namespace
 
 //==============================================================================
-PluginEditor::PluginEditor (PluginProcessor& owner, const Artwork& artwork)
+PluginEditor::PluginEditor (PluginProcessor& owner, const Artwork& given)
     : juce::AudioProcessorEditor (owner),
       processor (owner),
+      artwork (given.boundTo (pictures)),
       artworkMode (! artwork.isEmpty()),
       overlays (*this, [this] { inlineMenu.dismiss(); }),
       menuButton (artwork.menuIcon),
@@ -80,7 +81,7 @@ PluginEditor::PluginEditor (PluginProcessor& owner, const Artwork& artwork)
     if (artworkMode)
     {
         meters.loadArtwork (artwork);
-        buildHeadIcons (artwork);
+        buildHeadIcons();
     }
 
     for (auto* knob : { &gui.depthKnob, &gui.mismatchKnob, &gui.driveKnob, &gui.sagKnob, &gui.biasKnob, &gui.mixKnob,
@@ -164,7 +165,7 @@ PluginEditor::~PluginEditor()
     overlays.hide (aboutWindow);
 }
 
-void PluginEditor::buildHeadIcons (const Artwork& artwork)
+void PluginEditor::buildHeadIcons()
 {
     auto& icons = headIcons;
     icons.bypass = std::make_unique<HeadIcon> (artwork.bypassIcon);
@@ -300,6 +301,7 @@ void PluginEditor::timerCallback (int timerId)
 void PluginEditor::resized()
 {
     storeWindowWidth();
+    pictures.windowResized (getWidth(), getHeight());
 
     const auto window = getLocalBounds();
     const auto& boxes = artworkMode ? layout::window : layout::windowWithoutArtwork;

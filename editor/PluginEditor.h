@@ -33,7 +33,7 @@ class PluginEditor final : public juce::AudioProcessorEditor, private juce::Mult
 {
 public:
     /** With an empty Artwork the window takes its drawn look. */
-    explicit PluginEditor (PluginProcessor&, const Artwork& artwork = Artwork::embedded());
+    explicit PluginEditor (PluginProcessor&, const Artwork& pictures = Artwork::embedded());
     ~PluginEditor() override;
 
     //==============================================================================
@@ -65,6 +65,7 @@ public:
 
     //==============================================================================
     bool hasArtwork() const { return artworkMode; }
+    const Artwork& getArtwork() const { return artwork; }
     PluginGUI& getSurface() { return gui; }
     MeterPanel& getMeters() { return meters; }
     juce::Label& getHelpStrip() { return helpStrip; }
@@ -98,7 +99,7 @@ private:
 
     void timerCallback (int timerId) override;
 
-    void buildHeadIcons (const Artwork&);
+    void buildHeadIcons();
     void wirePresetPanels();
     void setInitialSize();
     void updateSizeLimits();
@@ -135,8 +136,12 @@ private:
 
     PluginProcessor& processor;
 
-    /** The decoded pictures stay while the window is open, so that nothing it shows waits for a decoding. */
-    const Filmstrip::Hold pictures;
+    /** The decoded pictures stay while the window is open, so that nothing it shows waits for a decoding, and the
+        sizes it draws them at are its own. */
+    Filmstrip::Hold pictures;
+
+    /** The pictures as this window draws them, which every part of it takes its strips from. */
+    const Artwork artwork;
     const bool artworkMode;
 
     juce::Label helpStrip;

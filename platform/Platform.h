@@ -81,9 +81,16 @@ bool revealInFileManager (const juce::File& item);
 bool openUrl (const juce::URL& url);
 
 //==============================================================================
-/** Whether all `size` bytes from `data` lie in one module of the process, the plug-in's or the program's own: bytes
-    compiled in, which stay where they are for as long as the module is loaded. False for the heap's and the stack's. */
-bool isModuleData (const void* data, size_t size);
+/** `size` bytes, cleared, at the start of pages of their own, which go back to the system the moment they are freed.
+    At least `pageSlack` bytes after them belong to no one: under AddressSanitizer, a read or write there is reported
+    as one past the end of a heap block would be. Throws std::bad_alloc when the system gives no memory. */
+void* allocatePages (size_t size);
+
+/** What follows the bytes of allocatePages(), untouched. */
+inline constexpr size_t pageSlack = 16;
+
+/** Gives back what allocatePages() gave for the same `size`. Nothing for null. */
+void freePages (void* bytes, size_t size);
 
 //==============================================================================
 /** For every alphabet, whatever locale the host runs in; the framework's knows only A to Z in the default one. */

@@ -5,15 +5,29 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwctype>
+#include <new>
 #include <optional>
 
 #include <dirent.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+// What lies beside the bytes of allocatePages() is poisoned for AddressSanitizer, as its own heap's redzones are.
+#if defined(__has_feature)
+    #if __has_feature(address_sanitizer)
+        #define HALVERN_ADDRESS_SANITIZER 1
+    #endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(HALVERN_ADDRESS_SANITIZER)
+    #include <sanitizer/asan_interface.h>
+#else
+    #define ASAN_POISON_MEMORY_REGION(address, size) ((void) (address), (void) (size))
+    #define ASAN_UNPOISON_MEMORY_REGION(address, size) ((void) (address), (void) (size))
+#endif
 
 namespace platform
 {
@@ -440,14 +454,36 @@ juce::juce_wchar toUpperCase (juce::juce_wchar character)
     return (juce::juce_wchar) (locale != nullptr ? towupper_l ((wint_t) character, locale)
                                                  : towupper ((wint_t) character));
 }
-bool isModuleData (const void* data, size_t size)
+namespace
 {
-    if (data == nullptr || size == 0)
-        return false;
+size_t pagesFor (size_t size)
+{
+    static const auto page = static_cast<size_t> (sysconf (_SC_PAGESIZE));
+    return (size + pageSlack + page - 1) / page * page;
+}
+} // namespace
 
-    // The system knows which loaded object holds an address; the last byte must be in the same one.
-    Dl_info first {}, last {};
-    const auto* end = static_cast<const char*> (data) + size - 1;
-    return dladdr (data, &first) != 0 && dladdr (end, &last) != 0 && first.dli_fbase == last.dli_fbase;
+void* allocatePages (size_t size)
+{
+    const auto mapped = pagesFor (size);
+
+    // Anonymous pages come cleared.
+    auto* bytes = mmap (nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+
+    if (bytes == MAP_FAILED)
+        throw std::bad_alloc();
+
+    ASAN_POISON_MEMORY_REGION (static_cast<char*> (bytes) + size, mapped - size);
+    return bytes;
+}
+
+void freePages (void* bytes, size_t size)
+{
+    if (bytes == nullptr)
+        return;
+
+    const auto mapped = pagesFor (size);
+    ASAN_UNPOISON_MEMORY_REGION (bytes, mapped);
+    munmap (bytes, mapped);
 }
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 
 #include <cstdio>
+#include <new>
 #include <optional>
 
 #ifndef NOMINMAX
@@ -263,23 +264,36 @@ juce::juce_wchar toUpperCase (juce::juce_wchar character)
 {
     return convertCase (character, CharUpperBuffW);
 }
-bool isModuleData (const void* data, size_t size)
+namespace
 {
-    if (data == nullptr || size == 0)
-        return false;
-
-    // The system knows which loaded module holds an address; the last byte must be in the same one.
-    const auto moduleOf = [] (const void* address)
+size_t pagesFor (size_t size)
+{
+    static const auto page = []
     {
-        HMODULE module = nullptr;
-        const auto found =
-            GetModuleHandleExW (GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                                static_cast<LPCWSTR> (address), &module);
-        return found ? module : nullptr;
-    };
+        SYSTEM_INFO system {};
+        GetSystemInfo (&system);
+        return static_cast<size_t> (system.dwPageSize);
+    }();
 
-    const auto* module = moduleOf (data);
-    return module != nullptr && module == moduleOf (static_cast<const char*> (data) + size - 1);
+    return (size + pageSlack + page - 1) / page * page;
+}
+} // namespace
+
+void* allocatePages (size_t size)
+{
+    // Committed pages come cleared.
+    auto* bytes = VirtualAlloc (nullptr, pagesFor (size), MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+
+    if (bytes == nullptr)
+        throw std::bad_alloc();
+
+    return bytes;
+}
+
+void freePages (void* bytes, size_t)
+{
+    if (bytes != nullptr)
+        VirtualFree (bytes, 0, MEM_RELEASE);
 }
 
 } // namespace platform

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <vector>
 
 // What the window's pictures hold, measured from outside as a DAW meets the plug-in: the built VST3 loaded into this
 // host, music playing through it, and the resident memory of this whole process. Each width runs in a process of
@@ -13,6 +14,7 @@
 //
 //   memory_bench [--module FILE]                every width in turn, each in a child process
 //   memory_bench --width 910 [--module FILE]    one width, in this process
+//   memory_bench --pair [--module FILE]         two instances' windows at once, 910 and 1365 wide, in this process
 //
 // --module loads that module (the file inside a bundle) instead of the one built here, such as another build's.
 
@@ -104,32 +106,52 @@ Opening open (juce::AudioPluginInstance& plugin, std::unique_ptr<OpenWindow>& wi
     return { window->openMs, 1000.0 * spent, (double) window->editor->getWidth(), resident, peak };
 }
 
-int measureOneWidth (int width, const juce::File& module)
+/** The plug-in's presets and settings land in a scratch folder, not among the user's own. */
+struct ScratchHome
 {
-    // The plug-in's presets and settings land in a scratch folder, not among the user's own.
-    const juce::TemporaryFile home;
-    home.getFile().createDirectory();
-
-    for (const auto* variable : { "HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME" })
-        setenv (variable, home.getFile().getFullPathName().toRawUTF8(), 1);
-
-    const juce::ScopedJuceInitialiser_GUI framework;
-
-    if (juce::Desktop::getInstance().isHeadless())
+    ScratchHome()
     {
-        std::cerr << "memory_bench needs a display." << std::endl;
-        return 1;
+        home.getFile().createDirectory();
+
+        for (const auto* variable : { "HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME" })
+            setenv (variable, home.getFile().getFullPathName().toRawUTF8(), 1);
     }
 
-    const auto plugin = host::load (module);
-    const auto sound = host::generateSound (2);
-    const host::Player player (*plugin, sound, false);
+    const juce::TemporaryFile home;
+};
 
+/** An instance of the module whose window opens `width` wide. */
+std::unique_ptr<juce::AudioPluginInstance> loadAtWidth (const juce::File& module, int width)
+{
+    auto plugin = host::load (module);
     auto state = host::getState (*plugin);
     const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
     xml->setAttribute ("vt_q394_wwidth", width);
     juce::AudioProcessor::copyXmlToBinary (*xml, state);
     host::setState (*plugin, state);
+    return plugin;
+}
+
+bool hasDisplay()
+{
+    if (! juce::Desktop::getInstance().isHeadless())
+        return true;
+
+    std::cerr << "memory_bench needs a display." << std::endl;
+    return false;
+}
+
+int measureOneWidth (int width, const juce::File& module)
+{
+    const ScratchHome scratch;
+    const juce::ScopedJuceInitialiser_GUI framework;
+
+    if (! hasDisplay())
+        return 1;
+
+    const auto plugin = loadAtWidth (module, width);
+    const auto sound = host::generateSound (2);
+    const host::Player player (*plugin, sound, false);
 
     double peak = 0;
     std::unique_ptr<OpenWindow> window;
@@ -178,6 +200,42 @@ int measureOneWidth (int width, const juce::File& module)
               << std::endl;
     return 0;
 }
+
+/** Two instances playing, their windows open at once at two sizes: what the pictures hold then. */
+int measurePair (const juce::File& module)
+{
+    const ScratchHome scratch;
+    const juce::ScopedJuceInitialiser_GUI framework;
+
+    if (! hasDisplay())
+        return 1;
+
+    const auto narrow = loadAtWidth (module, 910), wide = loadAtWidth (module, 1365);
+    const auto sound = host::generateSound (2);
+    const host::Player playingNarrow (*narrow, sound, false), playingWide (*wide, sound, false);
+
+    double peak = 0;
+    const auto before = runFor (3000, peak);
+    const auto anonymousBefore = anonymousMegabytes();
+    auto first = std::make_unique<OpenWindow> (*narrow);
+    auto second = std::make_unique<OpenWindow> (*wide);
+    second->editor->setTopLeftPosition (40, 600);
+    const auto open = runFor (12000, peak);
+    const auto anonymousOpen = anonymousMegabytes();
+    second.reset();
+    first.reset();
+    const auto released = runFor (15000, peak);
+    const auto anonymousReleased = anonymousMegabytes();
+
+    const auto mb = [] (double value) { return juce::String (value, 1) + " MB"; };
+    std::cout << "two windows at once, 910 and 1365 wide\n"
+              << "  12 s after opening both            +" << mb (open - before) << ", anonymous +"
+              << mb (anonymousOpen - anonymousBefore) << "\n"
+              << "  15 s after closing both            +" << mb (released - before) << ", anonymous +"
+              << mb (anonymousReleased - anonymousBefore) << "\n"
+              << std::endl;
+    return 0;
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -191,15 +249,24 @@ int main (int argc, char** argv)
     if (const auto at = arguments.indexOf ("--width"); at >= 0)
         return measureOneWidth (arguments[at + 1].getIntValue(), module);
 
+    if (arguments.contains ("--pair"))
+        return measurePair (module);
+
     std::cout << "load average " << juce::File ("/proc/loadavg").loadFileAsString().trim() << "\n" << std::endl;
     auto status = 0;
 
+    std::vector<juce::StringArray> runs;
+
     for (const auto width : widths)
+        runs.push_back ({ argv[0], "--width", juce::String (width), "--module", module.getFullPathName() });
+
+    runs.push_back ({ argv[0], "--pair", "--module", module.getFullPathName() });
+
+    for (const auto& run : runs)
     {
         juce::ChildProcess child;
 
-        if (! child.start (
-                juce::StringArray { argv[0], "--width", juce::String (width), "--module", module.getFullPathName() }))
+        if (! child.start (run))
             return 1;
 
         std::cout << child.readAllProcessOutput() << std::flush;

@@ -5,22 +5,65 @@
 
 #include <HalvernResources.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
 {
-// The file's stem names both the picture in a folder and the resource compiled from it.
-#define PICTURE(member, stem, frames)                                                   \
-    {                                                                                   \
-        &Artwork::member, #stem, resource::stem##_png, resource::stem##_pngSize, frames \
+/** Every picture, decoded together: identical files share one strip and its pixels. */
+Artwork decodeArtwork()
+{
+    const auto& pictures = Artwork::pictures();
+    std::vector<size_t> firstAlike (pictures.size());
+    std::vector<std::pair<CompiledPng, int>> distinct;
+    std::vector<size_t> stripOf (pictures.size());
+
+    for (size_t i = 0; i < pictures.size(); ++i)
+    {
+        firstAlike[i] = i;
+        const auto& png = pictures[i].png;
+
+        for (size_t j = 0; j < i && firstAlike[i] == i; ++j)
+            if (pictures[j].png.size() == png.size() && pictures[j].frameCount == pictures[i].frameCount
+                && std::memcmp (pictures[j].png.data(), png.data(), static_cast<size_t> (png.size())) == 0)
+                firstAlike[i] = j;
+
+        if (firstAlike[i] == i)
+        {
+            stripOf[i] = distinct.size();
+            distinct.push_back ({ png, pictures[i].frameCount });
+        }
     }
 
-/** The largest come first, so that the decoding threads finish together. */
-std::vector<Artwork::Picture> allPictures()
+    const auto strips = loadFilmstrips (distinct);
+    Artwork artwork;
+
+    for (size_t i = 0; i < pictures.size(); ++i)
+        artwork.*pictures[i].strip = strips[stripOf[firstAlike[i]]];
+
+    return artwork.isEmpty() ? Artwork() : artwork;
+}
+
+/** Whether every picture decoded. */
+bool isWhole (const Artwork& artwork)
+{
+    return std::ranges::none_of (Artwork::pictures(),
+                                 [&] (const auto& picture) { return (artwork.*picture.strip).isEmpty(); });
+}
+} // namespace
+
+const std::vector<Artwork::Picture>& Artwork::pictures()
 {
     namespace frames = layout::frames;
 
-    return {
+// The file's stem names both the picture in a folder and the resource compiled from it.
+#define PICTURE(member, stem, frames)                                                                   \
+    {                                                                                                   \
+        &Artwork::member, #stem, CompiledPng { resource::stem##_png, resource::stem##_pngSize }, frames \
+    }
+
+    // The largest come first, so that the decoding threads finish together.
+    static const std::vector<Picture> all {
         PICTURE (vuInputNeedle, Q394_needle_VU_IN, frames::needle),
         PICTURE (vuOutputNeedle, Q394_needle_VU_OUT, frames::needle),
         PICTURE (inputTrimKnob, Q394_knob_big1, frames::knob),
@@ -54,69 +97,47 @@ std::vector<Artwork::Picture> allPictures()
         PICTURE (tipsIcon, Q394_icon_tips_2f, 2),
         PICTURE (menuIcon, Q394_icon_menu_2f, 2),
     };
-}
 
 #undef PICTURE
 
-/** Every picture, decoded together: identical files share one strip and its pixels. */
-Artwork decodeArtwork()
-{
-    const auto& pictures = Artwork::pictures();
-    std::vector<size_t> firstAlike (pictures.size());
-    std::vector<std::pair<CompiledPng, int>> distinct;
-    std::vector<size_t> stripOf (pictures.size());
-
-    for (size_t i = 0; i < pictures.size(); ++i)
-    {
-        firstAlike[i] = i;
-
-        for (size_t j = 0; j < i && firstAlike[i] == i; ++j)
-            if (pictures[j].pngSize == pictures[i].pngSize && pictures[j].frameCount == pictures[i].frameCount
-                && std::memcmp (pictures[j].png, pictures[i].png, static_cast<size_t> (pictures[i].pngSize)) == 0)
-                firstAlike[i] = j;
-
-        if (firstAlike[i] == i)
-        {
-            stripOf[i] = distinct.size();
-            distinct.push_back ({ CompiledPng { pictures[i].png, pictures[i].pngSize }, pictures[i].frameCount });
-        }
-    }
-
-    const auto strips = loadFilmstrips (distinct);
-    Artwork artwork;
-
-    for (size_t i = 0; i < pictures.size(); ++i)
-        artwork.*pictures[i].strip = strips[stripOf[firstAlike[i]]];
-
-    return artwork.isEmpty() ? Artwork() : artwork;
-}
-} // namespace
-
-const std::vector<Artwork::Picture>& Artwork::pictures()
-{
-    static const auto all = allPictures();
     return all;
+}
+
+Artwork Artwork::boundTo (const Filmstrip::Hold& window) const
+{
+    auto bound = *this;
+
+    for (const auto& picture : pictures())
+        bound.*picture.strip = window.bind (this->*picture.strip);
+
+    return bound;
 }
 
 const Artwork& Artwork::embedded()
 {
     auto isNew = false;
-    const auto& artwork = UntilShutdown<Artwork>::get (
+    auto& artwork = UntilShutdown<Artwork>::get (
         [&isNew]
         {
             isNew = true;
             return decodeArtwork();
         });
 
-    if (! isNew)
+    if (isNew)
+        return artwork;
+
+    if (! isWhole (artwork))
     {
-        std::vector<const Filmstrip*> strips;
-
-        for (const auto& picture : pictures())
-            strips.push_back (&(artwork.*picture.strip));
-
-        Filmstrip::decodeAhead (strips);
+        // What did not decode before is tried again; what did comes from the held frames, or is decoded again too.
+        artwork = decodeArtwork();
+        return artwork;
     }
 
+    std::vector<const Filmstrip*> strips;
+
+    for (const auto& picture : pictures())
+        strips.push_back (&(artwork.*picture.strip));
+
+    Filmstrip::decodeAhead (strips);
     return artwork;
 }

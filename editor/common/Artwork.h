@@ -28,13 +28,15 @@ struct Artwork
 
     bool isEmpty() const { return background.isEmpty(); }
 
+    /** Every strip, bound to draw at the sizes of the window that `window` holds for. */
+    Artwork boundTo (const Filmstrip::Hold& window) const;
+
     /** One picture: the strip it fills, its file's name without ".png", the compiled copy and its frame count. */
     struct Picture
     {
         Filmstrip Artwork::*strip;
         const char* fileStem;
-        const char* png;
-        int pngSize;
+        CompiledPng png;
         int frameCount;
     };
 
@@ -43,6 +45,7 @@ struct Artwork
 
     /** The pictures compiled into the plug-in, or none at all when the background does not decode. Their pixels are
         shared by every window and stay while a window holds them (Filmstrip::Hold); each call decodes again, several
-        at a time, those that were let go since, ready for a window about to open. Message thread only. */
+        at a time, those that were let go since, ready for a window about to open, and tries again those that did not
+        decode before, for want of memory say. Message thread only. */
     static const Artwork& embedded();
 };

@@ -2,7 +2,6 @@
 
 #include "editor/common/Geometry.h"
 #include "editor/common/PngFrames.h"
-#include "platform/Platform.h"
 
 #include <algorithm>
 #include <array>
@@ -56,22 +55,7 @@ juce::AffineTransform stretching (juce::Rectangle<int> from, juce::Rectangle<flo
 /** Decodes a PNG into its frames, cut to their ink. Safe on any thread. */
 std::optional<PngFrames> decode (const PictureKey& key)
 {
-    if (key.png == nullptr || key.pngSize <= 0)
-        return {};
-
-    if (auto frames = decodePngFrames (key.png, static_cast<size_t> (key.pngSize), key.frameCount))
-        return frames;
-
-    // Some other kind of PNG, which the framework's decoder takes whole.
-    juce::MemoryInputStream png (key.png, static_cast<size_t> (key.pngSize), false);
-    juce::PNGImageFormat format;
-
-    // That decoder, over the system's libpng, does not survive data that is no PNG at all.
-    if (! format.canUnderstand (png))
-        return {};
-
-    png.setPosition (0);
-    return cutFrames (format.decodeImage (png), key.frameCount);
+    return decodePngFrames (key.png, static_cast<size_t> (key.pngSize), key.frameCount);
 }
 
 /** Runs `work` once on the message thread after a delay, unless it is called off before. */
@@ -107,36 +91,66 @@ struct Filmstrip::Picture
 
     /** The frames of a strip cut from an image, which has no PNG to decode them from again. */
     std::vector<Sprite> ownFrames;
+};
 
-    ~Picture();
+/** The frames one window made, each by its picture and the area it was drawn over, all at one display scale, and the
+    window's size they were made for. A size is made a frame at a time, as each frame is first drawn at it. */
+struct Filmstrip::Sizes
+{
+    /** The frames made for a picture over an area, by index, so far: none at the picture's own size, where the
+        decoded frames serve. Made afresh when drawn at another display scale than the frames held. */
+    std::vector<std::optional<Sprite>>& framesOver (const PictureKey& key, juce::Rectangle<float> area,
+                                                    float pixelsPerUnit, size_t frameCount)
+    {
+        if (pixelsPerUnit != scale)
+        {
+            made.clear();
+            scale = pixelsPerUnit;
+        }
+
+        auto& frames = made[SizeKey (key, area)];
+
+        if (frames.empty())
+            frames.resize (frameCount);
+
+        return frames;
+    }
+
+    void windowResized (int newWidth, int newHeight)
+    {
+        if (newWidth != width || newHeight != height)
+            made.clear();
+
+        width = newWidth;
+        height = newHeight;
+    }
+
+    std::map<SizeKey, std::vector<std::optional<Sprite>>> made;
+    float scale = 0.0f;
+    int width = 0, height = 0;
 };
 
 namespace
 {
 using Picture = Filmstrip::Picture;
 
-/** The window's pictures: the decoded frames of each picture in use, and every size drawn of them, each owned here
-    and nowhere else. A size is made a frame at a time, as each frame is first drawn at it; at a picture's own size
-    the decoded frames serve.
-
-    A moment after a picture is first drawn at a new width or height, its sizes of other dimensions that were not
-    drawn since go: those of a window before a drag of its corner or a change of display scale. While any Hold is
-    held the decoded frames stay; a few seconds after the last Hold went, everything goes.
+/** The decoded frames of every picture in use, shared by all windows of the process and owned here alone. While any
+    Hold is held they stay; a few seconds after the last Hold went, they go.
 
     Message thread only: only the decoding runs on worker threads, and the message thread waits for them. */
-class WindowPictures final : private juce::DeletedAtShutdown
+class DecodedPictures final : private juce::DeletedAtShutdown
 {
 public:
-    static WindowPictures& get()
+    static DecodedPictures& get()
     {
         if (instance == nullptr)
-            instance = new WindowPictures();
+            instance = new DecodedPictures();
 
         return *instance;
     }
 
     /** None before the first use, or once the framework has shut down. */
-    static WindowPictures* existing() { return instance; }
+    static DecodedPictures* existing() { return instance; }
 
     void hold()
     {
@@ -150,7 +164,8 @@ public:
             letGo.after (letGoMs);
     }
 
-    /** Decodes those of `keys` that are not held, on up to four threads at once, and waits for them. */
+    /** Decodes those of `keys` that are not held, on up to four threads at once, and waits for them. A picture that
+        does not decode, for want of memory say, is left out, to be tried again when next asked for. */
     void decodeMissing (const std::vector<PictureKey>& keys)
     {
         std::vector<PictureKey> missing;
@@ -164,12 +179,13 @@ public:
 
         // A strip in the decoder takes a few megabytes, which more threads would only pile up.
         const auto threadCount = std::min (missing.size(), size_t (4));
+
+        // Each thread takes the next picture by the shared index and writes its result only there.
         std::vector<std::optional<PngFrames>> results (missing.size());
         std::atomic<size_t> next = 0;
 
         const auto decodeRemaining = [&]
         {
-            // A picture that cannot be decoded, for want of memory say, is drawn by no one.
             for (auto i = next++; i < missing.size(); i = next++)
             {
                 try
@@ -202,7 +218,8 @@ public:
             if (results[i])
                 decoded.emplace (missing[i], std::move (*results[i]));
 
-        letGoLaterUnlessHeld();
+        if (holds == 0 && ! letGo.isDue())
+            letGo.after (letGoMs);
     }
 
     /** The frames of `key` as decoded, if they are held. */
@@ -212,82 +229,8 @@ public:
         return found != decoded.end() ? &found->second : nullptr;
     }
 
-    /** A frame of `picture` stretched over `area`, in the screen's pixels from the corner of the pixel where it
-        starts; empty when its frames cannot be had. It stays valid until sizes are dropped or everything is let go,
-        both of which only a timer does. */
-    const Sprite& frame (const Picture& picture, size_t index, juce::Rectangle<float> area)
-    {
-        static const Sprite nothing;
-        const auto* frames = framesOf (picture);
-
-        if (frames == nullptr || index >= frames->size())
-            return nothing;
-
-        auto [found, isNew] = sizes.try_emplace (SizeKey (picture.key, area));
-        auto& size = found->second;
-        size.lastDrawn = ++draws;
-
-        if (isNew)
-        {
-            size.made = draws;
-
-            if (! look.isDue())
-                look.after (lookMs);
-        }
-
-        const auto scaling = stretching (picture.frameBounds, area);
-
-        if (scaling.isIdentity())
-            return (*frames)[index];
-
-        if (size.frames.empty())
-            size.frames.resize (frames->size());
-
-        auto& made = size.frames[index];
-
-        if (! made)
-            made = (*frames)[index].resampled (scaling);
-
-        return *made;
-    }
-
-    /** Every size of a picture that is gone. */
-    void forget (const PictureKey& key)
-    {
-        std::erase_if (sizes, [&] (const auto& entry) { return entry.first.picture == key; });
-    }
-
-    void letGoUnheld()
-    {
-        if (holds > 0)
-            return;
-
-        letGo.callOff();
-        sizes.clear();
-        decoded.clear();
-    }
-
-private:
-    WindowPictures() = default;
-    ~WindowPictures() override { instance = nullptr; }
-
-    /** How long after a new size the sizes it replaced go, unless drawn again, and how long everything stays after
-        the last window. */
-    static constexpr int lookMs = 250, letGoMs = 5000;
-
-    struct DrawnSize
-    {
-        /** Frames made so far, by index; none at the picture's own size, where the decoded frames serve. */
-        std::vector<std::optional<Sprite>> frames;
-
-        /** When it was made and when last drawn, by the count of draws. */
-        juce::uint64 made = 0, lastDrawn = 0;
-    };
-
-    /** A size's width and height, without its place: like lamps in a row differ only in the fraction of a pixel where
-        they start, and none of them is old. */
-    static std::array<juce::uint32, 2> dimensionsOf (const SizeKey& key) { return { key.area[2], key.area[3] }; }
-
+    /** The frames of `picture` at its own size: its own, or decoded, decoding them here if they are not held. None
+        where they do not decode. Valid until the timer lets them go. */
     const std::vector<Sprite>* framesOf (const Picture& picture)
     {
         if (! picture.ownFrames.empty())
@@ -297,7 +240,7 @@ private:
 
         if (frames == nullptr)
         {
-            // Drawn where no window holds the pictures.
+            // Drawn where no window holds the pictures, or where they did not decode before.
             decodeMissing ({ picture.key });
             frames = decodedFrames (picture.key);
         }
@@ -305,39 +248,27 @@ private:
         return frames != nullptr ? &frames->frames : nullptr;
     }
 
-    /** The sizes of a picture that a newer size replaced, and that were not drawn again since it was made, go. */
-    void lookAtSizes()
+    void letGoUnheld()
     {
-        std::map<PictureKey, const std::pair<const SizeKey, DrawnSize>*> newest;
+        if (holds > 0)
+            return;
 
-        for (const auto& entry : sizes)
-            if (auto& latest = newest[entry.first.picture];
-                latest == nullptr || entry.second.made > latest->second.made)
-                latest = &entry;
-
-        std::erase_if (sizes,
-                       [&] (const auto& entry)
-                       {
-                           const auto& latest = *newest.at (entry.first.picture);
-                           return dimensionsOf (entry.first) != dimensionsOf (latest.first)
-                                  && entry.second.lastDrawn < latest.second.made;
-                       });
+        letGo.callOff();
+        decoded.clear();
     }
 
-    void letGoLaterUnlessHeld()
-    {
-        if (holds == 0 && ! letGo.isDue())
-            letGo.after (letGoMs);
-    }
+private:
+    DecodedPictures() = default;
+    ~DecodedPictures() override { instance = nullptr; }
+
+    /** How long the decoded pictures stay after the last window. */
+    static constexpr int letGoMs = 5000;
 
     std::map<PictureKey, PngFrames> decoded;
-    std::map<SizeKey, DrawnSize> sizes;
-    juce::uint64 draws = 0;
     int holds = 0;
-    Later look { [this] { lookAtSizes(); } };
     Later letGo { [this] { letGoUnheld(); } };
 
-    static inline WindowPictures* instance = nullptr;
+    static inline DecodedPictures* instance = nullptr;
 };
 
 std::shared_ptr<Picture> describe (const PictureKey& key, const PngFrames& frames)
@@ -357,21 +288,6 @@ PictureKey keyOf (CompiledPng png, int frameCount)
     return { png.data(), png.size(), 0, frameCount };
 }
 } // namespace
-
-CompiledPng::CompiledPng (const char* moduleBytes, int size)
-{
-    if (size > 0 && platform::isModuleData (moduleBytes, static_cast<size_t> (size)))
-    {
-        bytes = moduleBytes;
-        length = size;
-    }
-}
-
-Filmstrip::Picture::~Picture()
-{
-    if (auto* pictures = WindowPictures::existing(); pictures != nullptr && key.ownNumber != 0)
-        pictures->forget (key);
-}
 
 Filmstrip::Filmstrip (const juce::Image& image, int frameCount)
 {
@@ -401,6 +317,29 @@ int Filmstrip::frameAt (double proportion) const
     return isEmpty() ? 0 : clampIndex (roundHalfEven ((size() - 1) * proportion));
 }
 
+Sprite Filmstrip::frameOver (size_t index, juce::Rectangle<float> area, float pixelsPerUnit) const
+{
+    const auto* frames = DecodedPictures::get().framesOf (*picture);
+
+    if (frames == nullptr || index >= frames->size())
+        return {};
+
+    const auto scaling = stretching (picture->frameBounds, area);
+
+    if (scaling.isIdentity())
+        return (*frames)[index];
+
+    if (sizes == nullptr)
+        return (*frames)[index].resampled (scaling);
+
+    auto& made = sizes->framesOver (picture->key, area, pixelsPerUnit, frames->size())[index];
+
+    if (! made)
+        made = (*frames)[index].resampled (scaling);
+
+    return *made;
+}
+
 void Filmstrip::draw (juce::Graphics& g, int index, juce::Rectangle<float> area, float opacity) const
 {
     if (isEmpty() || area.isEmpty() || ! g.clipRegionIntersects (getInkBounds (index, area)))
@@ -411,8 +350,16 @@ void Filmstrip::draw (juce::Graphics& g, int index, juce::Rectangle<float> area,
     const auto pixelsPerUnit = g.getInternalContext().getPhysicalPixelScaleFactor();
     const auto physicalArea = area * pixelsPerUnit;
     const auto corner = physicalArea.getSmallestIntegerContainer().getPosition();
-    const auto& sprite = WindowPictures::get().frame (*picture, static_cast<size_t> (clampIndex (index)),
-                                                      physicalArea - corner.toFloat());
+    Sprite sprite;
+
+    try
+    {
+        sprite = frameOver (static_cast<size_t> (clampIndex (index)), physicalArea - corner.toFloat(), pixelsPerUnit);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // No memory for the frame at this size: nothing is drawn now, and the next paint tries again.
+    }
 
     if (sprite.pixels.isNull())
         return;
@@ -457,23 +404,41 @@ void Filmstrip::decodeAhead (const std::vector<const Filmstrip*>& strips)
         if (! strip->isEmpty())
             keys.push_back (strip->picture->key);
 
-    WindowPictures::get().decodeMissing (keys);
+    DecodedPictures::get().decodeMissing (keys);
 }
 
-Filmstrip::Hold::Hold()
+Filmstrip::Hold::Hold() : sizes (std::make_shared<Sizes>())
 {
-    WindowPictures::get().hold();
+    DecodedPictures::get().hold();
 }
 
 Filmstrip::Hold::~Hold()
 {
-    if (auto* pictures = WindowPictures::existing())
+    // A copy of a strip kept beyond the window must not keep the window's frames.
+    sizes->made.clear();
+
+    if (auto* pictures = DecodedPictures::existing())
         pictures->release();
+}
+
+Filmstrip Filmstrip::Hold::bind (const Filmstrip& strip) const
+{
+    auto bound = strip;
+
+    if (! bound.isEmpty())
+        bound.sizes = sizes;
+
+    return bound;
+}
+
+void Filmstrip::Hold::windowResized (int width, int height)
+{
+    sizes->windowResized (width, height);
 }
 
 void Filmstrip::letGoUnheld()
 {
-    if (auto* pictures = WindowPictures::existing())
+    if (auto* pictures = DecodedPictures::existing())
         pictures->letGoUnheld();
 }
 
@@ -484,7 +449,7 @@ std::vector<Filmstrip> loadFilmstrips (const std::vector<std::pair<CompiledPng, 
     for (const auto& [png, frameCount] : pngs)
         keys.push_back (keyOf (png, frameCount));
 
-    auto& pictures = WindowPictures::get();
+    auto& pictures = DecodedPictures::get();
     pictures.decodeMissing (keys);
 
     std::vector<Filmstrip> strips;

@@ -5,25 +5,31 @@
 #include <memory>
 #include <vector>
 
-/** The bytes of a PNG compiled into the plug-in. They stay where they are for the life of the process, so a strip
-    made from them decodes them again whenever its pixels were let go. Bytes that lie in no module of the process,
-    the heap's or the stack's, which could be gone by then, are refused: they make no bytes at all, and no strip. */
+struct Artwork;
+
+/** The bytes of a PNG compiled into the plug-in. Only the artwork's own table makes them, so they stay where they are
+    for the life of the process, and a strip made from them can decode them again whenever its pixels were let go. */
 class CompiledPng
 {
 public:
-    CompiledPng (const char* moduleBytes, int size);
-
     const char* data() const { return bytes; }
     int size() const { return length; }
 
 private:
-    const char* bytes = nullptr;
-    int length = 0;
+    friend struct Artwork;
+
+    CompiledPng (const char* moduleBytes, int size) : bytes (moduleBytes), length (size) {}
+
+    const char* bytes;
+    int length;
 };
 
 /** The equal frames of one picture; a still picture is a strip of one frame. A strip is a light handle that names its
-    picture: copies share it, and the pixels are held for the whole process, while any window holds them (Hold), not
-    by the strip. Only a strip cut from an image keeps frames of its own.
+    picture: copies share it. Its decoded pixels are held for the whole process while any window holds them (Hold),
+    not by the strip; only a strip cut from an image keeps frames of its own.
+
+    A window draws each frame at its own size and display scale once, and keeps it (see Hold): the strips it was given
+    come through its Hold. A strip that no window's Hold gave makes the frame again at every draw.
 
     A frame index out of range means the nearest frame. An empty strip draws nothing. Message thread only.
 */
@@ -61,9 +67,18 @@ public:
         a window about to open calls this, so that its first paint decodes nothing. */
     static void decodeAhead (const std::vector<const Filmstrip*>& strips);
 
-    /** What each open window holds: while any is held, every picture decoded stays decoded, so that no new size,
-        snapshot or second window waits for a decoding. A few seconds after the last is gone, the decoded pictures and
-        every size drawn of them are let go. */
+    struct Picture;
+    struct Sizes;
+
+    /** What one open window holds of its pictures.
+
+        While any Hold is held, every picture decoded stays decoded, shared by all windows, so that no new size,
+        snapshot or second window waits for a decoding. A few seconds after the last Hold is gone, they are let go.
+
+        A Hold also owns the frames its window draws at the window's size and display scale, each made once from the
+        decoded frames: the window draws through strips bound to it (bind()). They go when the window tells its Hold
+        of another size, when they are drawn at another display scale, and with the Hold. No other window's drawing
+        touches them. */
     class Hold
     {
     public:
@@ -71,12 +86,20 @@ public:
         ~Hold();
         Hold (const Hold&) = delete;
         Hold& operator= (const Hold&) = delete;
+
+        /** `strip`, bound to draw at this window's sizes. */
+        Filmstrip bind (const Filmstrip& strip) const;
+
+        /** The window is now `width` by `height` units: what it drew at any other size goes. */
+        void windowResized (int width, int height);
+
+    private:
+        std::shared_ptr<Sizes> sizes;
     };
 
-    /** Lets go at once of all that no Hold keeps, as happens by itself a few seconds after the last one went. */
+    /** Lets go at once of all decoded pictures that no Hold keeps, as happens by itself a few seconds after the last
+        Hold went. */
     static void letGoUnheld();
-
-    struct Picture;
 
 private:
     friend std::vector<Filmstrip> loadFilmstrips (const std::vector<std::pair<CompiledPng, int>>&);
@@ -85,7 +108,13 @@ private:
 
     int clampIndex (int index) const { return juce::jlimit (0, size() - 1, index); }
 
+    /** A frame stretched over `area`, in the screen's pixels from the corner of the pixel where it starts. */
+    Sprite frameOver (size_t index, juce::Rectangle<float> area, float pixelsPerUnit) const;
+
     std::shared_ptr<const Picture> picture;
+
+    /** The sizes of the window that draws this strip; none outside a window. */
+    std::shared_ptr<Sizes> sizes;
 };
 
 /** Decodes PNGs, each with its frame count, into strips, several at a time on worker threads. A strip is empty where

@@ -1,6 +1,6 @@
 #include "editor/common/Sprite.h"
 
-#include "support/JuceCompat.h"
+#include "platform/Platform.h"
 
 #include <algorithm>
 #include <array>
@@ -8,28 +8,12 @@
 #include <cstring>
 #include <vector>
 
-// AddressSanitizer watches the heap's blocks, not pages of their own: under it, pictures take the heap, so that a
-// write past a picture's end is caught.
-#if defined(__has_feature)
-    #if __has_feature(address_sanitizer)
-        #define HALVERN_ADDRESS_SANITIZER 1
-    #endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-    #define HALVERN_ADDRESS_SANITIZER 1
-#endif
-
-#if (JUCE_LINUX || JUCE_BSD || JUCE_MAC) && ! defined(HALVERN_ADDRESS_SANITIZER)
-    #define HALVERN_PAGED_PIXELS 1
-    #include <sys/mman.h>
-#endif
-
 namespace
 {
 using Bitmap = juce::Image::BitmapData;
 
-#if HALVERN_PAGED_PIXELS
-/** Pixels in pages of their own, which go back to the system the moment the last image of them goes. */
+/** Pixels in pages of their own, which go back to the system the moment the last image of them goes, in every build:
+    under AddressSanitizer, what follows a picture's last pixel is poisoned as a heap block's end is. */
 class PagedPixels final : public juce::ImagePixelData
 {
 public:
@@ -37,16 +21,12 @@ public:
         : ImagePixelData (format, w, h),
           pixelStride (format == juce::Image::RGB ? 3 : (format == juce::Image::ARGB ? 4 : 1)),
           lineStride ((pixelStride * std::max (1, w) + 3) & ~3),
-          bytes (static_cast<size_t> (lineStride) * static_cast<size_t> (std::max (1, h)))
+          bytes (static_cast<size_t> (lineStride) * static_cast<size_t> (std::max (1, h))),
+          pixels (static_cast<juce::uint8*> (platform::allocatePages (bytes)))
     {
-        // Anonymous pages come cleared.
-        pages = mmap (nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-
-        if (pages == MAP_FAILED)
-            throw std::bad_alloc();
     }
 
-    ~PagedPixels() override { munmap (pages, bytes); }
+    ~PagedPixels() override { platform::freePages (pixels, bytes); }
 
     std::unique_ptr<juce::LowLevelGraphicsContext> createLowLevelContext() override
     {
@@ -58,7 +38,7 @@ public:
     {
         const auto offset =
             static_cast<size_t> (x * pixelStride) + static_cast<size_t> (y) * static_cast<size_t> (lineStride);
-        bitmap.data = static_cast<juce::uint8*> (pages) + offset;
+        bitmap.data = pixels + offset;
         bitmap.size = bytes - offset;
         bitmap.pixelFormat = pixelFormat;
         bitmap.lineStride = lineStride;
@@ -71,7 +51,7 @@ public:
     juce::ImagePixelData::Ptr clone() override
     {
         auto* copy = new PagedPixels (pixelFormat, width, height);
-        std::memcpy (copy->pages, pages, bytes);
+        std::memcpy (copy->pixels, pixels, bytes);
         return copy;
     }
 
@@ -80,10 +60,8 @@ public:
 private:
     const int pixelStride, lineStride;
     const size_t bytes;
-    void* pages = nullptr;
+    juce::uint8* const pixels;
 };
-
-#endif
 
 constexpr float kernelRadius = 2.0f;
 
@@ -236,11 +214,7 @@ void drawPixelForPixel (juce::Graphics& g, const juce::Image& pixels, juce::Poin
 
 juce::Image pagedImage (juce::Image::PixelFormat format, int width, int height)
 {
-#if HALVERN_PAGED_PIXELS
     return juce::Image (juce::ImagePixelData::Ptr (new PagedPixels (format, width, height)));
-#else
-    return compat::softwareImage (format, width, height);
-#endif
 }
 
 Sprite Sprite::cutFrom (const juce::Image& image, juce::Rectangle<int> region)

@@ -26,7 +26,7 @@ struct Sprite
     however little of it shows. */
 void drawPixelForPixel (juce::Graphics& g, const juce::Image& pixels, juce::Point<int> position, float pixelsPerUnit);
 
-/** A cleared image whose pixels have pages of their own, where the system allows, so that they go back to it as soon
-    as the image goes. From the heap, the thousands of frames of a few kilobytes that the window draws would leave it
-    in pieces that the allocator keeps long after the window closed. */
+/** A cleared image whose pixels have pages of their own, so that they go back to the system as soon as the image goes.
+    From the heap, the thousands of frames of a few kilobytes that the window draws would leave it in pieces that the
+    allocator keeps long after the window closed. Throws std::bad_alloc when the system gives no memory. */
 juce::Image pagedImage (juce::Image::PixelFormat, int width, int height);

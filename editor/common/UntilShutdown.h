@@ -10,7 +10,7 @@ class UntilShutdown final : private juce::DeletedAtShutdown
 {
 public:
     template <typename Make>
-    static const Value& get (Make make)
+    static Value& get (Make make)
     {
         if (instance == nullptr)
             instance = new UntilShutdown (make());

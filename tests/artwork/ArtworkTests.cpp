@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <span>
+#include <type_traits>
 
 namespace
 {
@@ -206,7 +207,7 @@ namespace
 {
 juce::Image decodedByTheFramework (const Artwork::Picture& picture)
 {
-    juce::MemoryInputStream png (picture.png, static_cast<size_t> (picture.pngSize), false);
+    juce::MemoryInputStream png (picture.png.data(), static_cast<size_t> (picture.png.size()), false);
     return juce::PNGImageFormat().decodeImage (png);
 }
 
@@ -232,13 +233,15 @@ bool haveTheSamePixels (const Sprite& a, const Sprite& b)
 } // namespace
 
 // The window's pictures are decoded a frame at a time, never whole; what comes out must be what the framework's
-// decoder gives, cut the same way, for every picture and every frame.
+// decoder gives, cut the same way, for every picture and every frame. The window has no other decoder: every picture
+// it is given must be of the kinds that this one reads.
 TEST (Artwork, TheFrameDecoderGivesTheFrameworksPixels)
 {
     for (const auto& picture : Artwork::pictures())
     {
         SCOPED_TRACE (picture.fileStem);
-        const auto ours = decodePngFrames (picture.png, static_cast<size_t> (picture.pngSize), picture.frameCount);
+        const auto ours =
+            decodePngFrames (picture.png.data(), static_cast<size_t> (picture.png.size()), picture.frameCount);
         const auto theirs = cutFrames (decodedByTheFramework (picture), picture.frameCount);
         ASSERT_TRUE (ours.has_value());
         ASSERT_TRUE (theirs.has_value());
@@ -254,8 +257,8 @@ TEST (Artwork, TheFrameDecoderRefusesWhatItCannotRead)
 {
     const auto& knob = *std::ranges::find (Artwork::pictures(), std::string_view ("Q394_knob_sml3"),
                                            [] (const auto& picture) { return std::string_view (picture.fileStem); });
-    const auto* bytes = static_cast<const juce::uint8*> (static_cast<const void*> (knob.png));
-    const std::vector<juce::uint8> whole (bytes, bytes + knob.pngSize);
+    const auto* bytes = static_cast<const juce::uint8*> (static_cast<const void*> (knob.png.data()));
+    const std::vector<juce::uint8> whole (bytes, bytes + knob.png.size());
 
     const auto withByte = [&] (size_t at, juce::uint8 value)
     {
@@ -320,8 +323,9 @@ TEST (Artwork, IdenticalPicturesShareOneStrip)
             if (&one == &other)
                 continue;
 
-            const auto isSame = one.pngSize == other.pngSize
-                                && std::memcmp (one.png, other.png, static_cast<size_t> (one.pngSize)) == 0;
+            const auto isSame =
+                one.png.size() == other.png.size()
+                && std::memcmp (one.png.data(), other.png.data(), static_cast<size_t> (one.png.size())) == 0;
             EXPECT_EQ ((art.*one.strip).sharesPixelsWith (art.*other.strip), isSame)
                 << one.fileStem << " and " << other.fileStem;
             shared += isSame ? 1 : 0;
@@ -365,27 +369,16 @@ int differingPixels (const juce::Image& a, const juce::Image& b)
 }
 } // namespace
 
-// A strip reads only bytes that outlive it: the same PNG on the heap or on the stack makes none.
-TEST (Filmstrip, TakesOnlyBytesCompiledIn)
-{
-    const auto& icon = pictureNamed ("Q394_icon_tips_2f");
-    const std::vector<char> onTheHeap (icon.png, icon.png + icon.pngSize);
-    std::array<char, 2048> onTheStack {};
-    ASSERT_LE (icon.pngSize, (int) onTheStack.size());
-    std::memcpy (onTheStack.data(), icon.png, (size_t) icon.pngSize);
-
-    EXPECT_EQ (loadFilmstrip ({ icon.png, icon.pngSize }, 2).size(), 2);
-    EXPECT_TRUE (loadFilmstrip ({ onTheHeap.data(), icon.pngSize }, 2).isEmpty());
-    EXPECT_TRUE (loadFilmstrip ({ onTheStack.data(), icon.pngSize }, 2).isEmpty());
-    EXPECT_EQ (CompiledPng (onTheHeap.data(), icon.pngSize).data(), nullptr);
-}
+// A strip decodes its PNG again whenever its pixels were let go, so it must never be given bytes that could be gone by
+// then, from the heap or the stack: only the artwork's own table makes the bytes it takes.
+static_assert (! std::is_constructible_v<CompiledPng, const char*, int>);
 
 // The frame count is part of what a picture is: the same PNG cut into two and into four frames draws each strip's own
 // frames at every size, however the two take turns.
 TEST (Filmstrip, OnePngCutTwoWaysIsTwoPictures)
 {
     const auto& icon = pictureNamed ("Q394_icon_state_copy_4f");
-    const CompiledPng png { icon.png, icon.pngSize };
+    const auto& png = icon.png;
     const auto whole = decodedByTheFramework (icon);
 
     const auto halves = loadFilmstrip (png, 2);
@@ -420,7 +413,7 @@ TEST (Filmstrip, OnePngCutTwoWaysIsTwoPictures)
 TEST (Filmstrip, ACopyDrawsTheSameWhateverGoesFirst)
 {
     const auto& needle = pictureNamed ("Q394_needle_SQ1");
-    auto fromPng = std::make_unique<Filmstrip> (loadFilmstrip ({ needle.png, needle.pngSize }, needle.frameCount));
+    auto fromPng = std::make_unique<Filmstrip> (loadFilmstrip (needle.png, needle.frameCount));
     auto image = decodedByTheFramework (pictureNamed ("Q394_led_GRN"));
     auto fromImage = std::make_unique<Filmstrip> (image, 2);
 

@@ -4,15 +4,25 @@
 
 #include <dlfcn.h>
 #include <malloc.h>
+#include <sys/mman.h>
 
 #include <atomic>
 
-// Every PNG, whether the window's own decoder or the framework's reads it, is inflated through the system's zlib. This
-// program stands in front of zlib's entry point, so that the tests can count decodings from outside the plug-in.
+// Every PNG is inflated through the system's zlib, and every picture's pixels, decoded or made at a size, get pages of
+// their own from the system. This program stands in front of both, so that the tests can count decodings and the
+// pictures made, and refuse memory to the decoding, from outside the plug-in.
 namespace
 {
 std::atomic<int> inflations = 0, onTheMessageThread = 0;
-}
+
+/** While set, every decoding fails as it would for want of memory; while above zero, the next ones do. */
+std::atomic<bool> refusingMemory = false;
+std::atomic<int> refusals = 0;
+
+/** Pages mapped, and the bytes of them not given back yet. */
+std::atomic<int> mappings = 0;
+std::atomic<juce::int64> mappedBytes = 0;
+} // namespace
 
 extern "C" int inflateInit2_ (void* stream, int windowBits, const char* version, int streamSize)
 {
@@ -23,7 +33,39 @@ extern "C" int inflateInit2_ (void* stream, int windowBits, const char* version,
     if (juce::MessageManager::existsAndIsCurrentThread())
         ++onTheMessageThread;
 
+    constexpr int noMemory = -4;
+
+    if (refusingMemory || refusals.fetch_sub (1) > 0)
+        return noMemory;
+
     return real (stream, windowBits, version, streamSize);
+}
+
+extern "C" void* mmap (void* address, size_t length, int protection, int flags, int fd, off_t offset)
+{
+    using Real = void* (*) (void*, size_t, int, int, int, off_t);
+    static const auto real = reinterpret_cast<Real> (dlsym (RTLD_NEXT, "mmap"));
+    auto* mapped = real (address, length, protection, flags, fd, offset);
+
+    if (mapped != MAP_FAILED && (flags & MAP_ANONYMOUS) != 0)
+    {
+        ++mappings;
+        mappedBytes += (juce::int64) length;
+    }
+
+    return mapped;
+}
+
+extern "C" int munmap (void* address, size_t length)
+{
+    using Real = int (*) (void*, size_t);
+    static const auto real = reinterpret_cast<Real> (dlsym (RTLD_NEXT, "munmap"));
+    const auto result = real (address, length);
+
+    if (result == 0)
+        mappedBytes -= (juce::int64) length;
+
+    return result;
 }
 
 namespace
@@ -156,8 +198,8 @@ TEST_F (Decoding, NothingIsDecodedAgainWhileAWindowIsOpen)
     EXPECT_EQ (onTheMessageThread.load(), 0);
 }
 
-// Each size drawn goes a moment after the window is drawn at another: after a drag, the window keeps about what it
-// keeps when opened at its last size.
+// Each size drawn goes when the window takes another: after a drag, the window keeps about what it keeps when opened at
+// its last size.
 TEST_F (Decoding, ADragLeavesOnlyTheLastSizeHeld)
 {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -169,13 +211,12 @@ TEST_F (Decoding, ADragLeavesOnlyTheLastSizeHeld)
     wait (500);
     const auto atOneSize = anonymousMegabytes();
 
-    auto duringTheDrag = 0.0;
+    const auto beforeTheDrag = mappings.load();
 
     for (auto width = 1000; width <= 1820; width += 41)
     {
         editor->setSize (width, width * 505 / 910);
         paint (*editor);
-        duringTheDrag = std::max (duringTheDrag, anonymousMegabytes());
         wait (30);
     }
 
@@ -185,6 +226,150 @@ TEST_F (Decoding, ADragLeavesOnlyTheLastSizeHeld)
     paint (*editor);
     wait (500);
 
-    EXPECT_GT (duringTheDrag - atOneSize, 10.0) << "the drag drew other sizes";
+    EXPECT_GT (mappings.load() - beforeTheDrag, 20 * 30) << "the drag drew other sizes";
     EXPECT_LT (anonymousMegabytes() - atOneSize, 6.0) << "and they went";
+}
+
+namespace
+{
+/** Paints a window on the screen, as the system's repaint does. */
+void repaintOnScreen (juce::Component& window)
+{
+    window.repaint();
+    window.getPeer()->performAnyPendingRepaintsNow();
+}
+
+double megabytes (juce::int64 bytes)
+{
+    return (double) bytes / (1024.0 * 1024.0);
+}
+} // namespace
+
+// Windows at 910 and 1365, and one at a display scale of 1.5, each keep the frames they drew: repainted in turns, each
+// long after it was last drawn, none makes a frame again, and nothing is decoded. A window's own frames go when it is
+// drawn at another display scale, and when it closes; the decoded pictures stay for the others.
+TEST_F (Decoding, EachWindowKeepsTheSizesItDraws)
+{
+#if JUCE_INCLUDE_ZLIB_CODE
+    GTEST_SKIP() << "the framework inflates with a copy of zlib of its own, which no program can stand in front of";
+#endif
+
+    PluginProcessor second, third;
+    auto wide = std::make_unique<PluginEditor> (second);
+    robot.show (*wide, { 0, 560 });
+    wide->setSize (1365, 758);
+
+    // As a host shows a window at its display's scale: the window inside one of its own, scaled.
+    juce::Component host;
+    auto scaled = std::make_unique<PluginEditor> (third);
+    host.setOpaque (true);
+    host.addAndMakeVisible (*scaled);
+    scaled->setScaleFactor (1.5f);
+    host.setSize (1365, 758);
+    robot.show (host, { 1100, 0 });
+
+    const std::vector<juce::Component*> windows { editor.get(), wide.get(), &host };
+
+    for (auto* window : windows)
+        repaintOnScreen (*window);
+
+    const auto made = mappings.load();
+    const auto decoded = inflations.load();
+
+    for (auto round = 0; round < 3; ++round)
+    {
+        for (auto* window : windows)
+        {
+            wait (400);
+            repaintOnScreen (*window);
+        }
+    }
+
+    EXPECT_EQ (mappings.load() - made, 0) << "frames made again";
+    EXPECT_EQ (inflations.load(), decoded) << "pictures decoded again";
+
+    // Another display scale, and back: the frames of the first scale went, so the window holds what it held.
+    const auto atOneAndAHalf = mappedBytes.load();
+    scaled->setScaleFactor (1.25f);
+    robot.settle();
+    repaintOnScreen (host);
+    EXPECT_GT (mappings.load() - made, 20) << "the window drew its pictures at the new scale";
+    scaled->setScaleFactor (1.5f);
+    robot.settle();
+    repaintOnScreen (host);
+    EXPECT_NEAR (megabytes (mappedBytes.load() - atOneAndAHalf), 0.0, 0.25);
+
+    const auto withAll = mappedBytes.load();
+    wide.reset();
+    EXPECT_LT (megabytes (mappedBytes.load() - withAll), -1.0) << "a window's frames go with it";
+
+    const auto afterClosing = mappings.load();
+    repaintOnScreen (*editor);
+    repaintOnScreen (host);
+    EXPECT_EQ (mappings.load(), afterClosing) << "and only its own";
+    EXPECT_EQ (inflations.load(), decoded);
+}
+
+namespace
+{
+/** From before the first window on, every decoding fails, as it does for want of memory. */
+struct NoMemoryToDecode
+{
+    NoMemoryToDecode() { refusingMemory = true; }
+};
+
+/** From before the first window on, the next three decodings fail. */
+struct NoMemoryForThreeDecodings
+{
+    NoMemoryForThreeDecodings() { refusals = 3; }
+};
+
+/** How many of a window's pictures it has not. */
+int missingPictures (const PluginEditor& window)
+{
+    return (int) std::ranges::count_if (Artwork::pictures(), [&] (const auto& picture)
+                                        { return (window.getArtwork().*picture.strip).isEmpty(); });
+}
+
+/** The fixture's window, opened with memory refused as `Refusal` says. */
+template <typename Refusal>
+class WithMemoryRefused : protected Refusal, public test::EditorFixture
+{
+protected:
+    void reopen()
+    {
+        editor.reset();
+        editor = std::make_unique<PluginEditor> (processor);
+        robot.show (*editor);
+    }
+};
+
+using AFailedDecoding = WithMemoryRefused<NoMemoryToDecode>;
+using APartlyFailedDecoding = WithMemoryRefused<NoMemoryForThreeDecodings>;
+} // namespace
+
+// Pictures that could not be decoded are decoded at the next opening, once there is memory again.
+TEST_F (AFailedDecoding, IsTriedAgainAtTheNextOpening)
+{
+#if JUCE_INCLUDE_ZLIB_CODE
+    GTEST_SKIP() << "the framework inflates with a copy of zlib of its own, which no program can stand in front of";
+#endif
+
+    EXPECT_FALSE (editor->hasArtwork()) << "without its pictures, the window takes its drawn look";
+    refusingMemory = false;
+    reopen();
+    EXPECT_TRUE (editor->hasArtwork());
+    EXPECT_EQ (missingPictures (*editor), 0);
+}
+
+TEST_F (APartlyFailedDecoding, IsTriedAgainAtTheNextOpening)
+{
+#if JUCE_INCLUDE_ZLIB_CODE
+    GTEST_SKIP() << "the framework inflates with a copy of zlib of its own, which no program can stand in front of";
+#endif
+
+    ASSERT_TRUE (editor->hasArtwork());
+    EXPECT_GE (missingPictures (*editor), 3) << "three pictures, or more where identical files share one";
+    reopen();
+    EXPECT_EQ (missingPictures (*editor), 0);
 }

@@ -1,10 +1,11 @@
-#include "editor/common/Filmstrip.h"
+#include "editor/common/Artwork.h"
 #include "editor/common/Layout.h"
 #include "editor/meters/Calibration.h"
 #include "editor/meters/VuBallistics.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -177,7 +178,11 @@ TEST (Filmstrip, CutsOnlyStripsThatDivideEvenlyAndPicksFramesByProportion)
     EXPECT_EQ (knob.getFrameBounds(), juce::Rectangle<int> (140, 141));
     EXPECT_TRUE (Filmstrip (strip, 140).isEmpty());
     EXPECT_TRUE (Filmstrip ({}, 2).isEmpty());
-    EXPECT_TRUE (loadFilmstrip (CompiledPng { "not a picture", 13 }, 1).isEmpty());
+
+    // The same from the compiled PNG of that size.
+    const auto& sagKnob = *std::ranges::find (Artwork::pictures(), &Artwork::sagKnob, &Artwork::Picture::strip);
+    EXPECT_EQ (loadFilmstrip (sagKnob.png, layout::frames::knob).size(), 141);
+    EXPECT_TRUE (loadFilmstrip (sagKnob.png, 140).isEmpty());
 
     EXPECT_EQ (knob.frameAt (0.0), 0);
     EXPECT_EQ (knob.frameAt (0.5), 70);
