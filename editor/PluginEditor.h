@@ -33,7 +33,7 @@ class PluginEditor final : public juce::AudioProcessorEditor, private juce::Mult
 {
 public:
     /** With an empty Artwork the window takes its drawn look. */
-    explicit PluginEditor (PluginProcessor&, const Artwork& pictures = Artwork::embedded());
+    explicit PluginEditor (PluginProcessor&, const Artwork& given = Artwork::embedded());
     ~PluginEditor() override;
 
     //==============================================================================

@@ -82,8 +82,9 @@ bool openUrl (const juce::URL& url);
 
 //==============================================================================
 /** `size` bytes, cleared, at the start of pages of their own, which go back to the system the moment they are freed.
-    At least `pageSlack` bytes after them belong to no one: under AddressSanitizer, a read or write there is reported
-    as one past the end of a heap block would be. Throws std::bad_alloc when the system gives no memory. */
+    At least `pageSlack` bytes after them belong to no one: under AddressSanitizer (built on Linux only), a read or
+    write there is reported as one past the end of a heap block would be. Throws std::bad_alloc when the system gives no
+   memory. */
 void* allocatePages (size_t size);
 
 /** What follows the bytes of allocatePages(), untouched. */

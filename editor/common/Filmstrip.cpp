@@ -97,17 +97,20 @@ struct Filmstrip::Picture
     window's size they were made for. A size is made a frame at a time, as each frame is first drawn at it. */
 struct Filmstrip::Sizes
 {
-    /** The frames made for a picture over an area, by index, so far: none at the picture's own size, where the
-        decoded frames serve. Made afresh when drawn at another display scale than the frames held. */
-    std::vector<std::optional<Sprite>>& framesOver (const PictureKey& key, juce::Rectangle<float> area,
-                                                    float pixelsPerUnit, size_t frameCount)
+    /** A strip of the window draws at this display scale: the frames made at any other go. */
+    void drawnAt (float pixelsPerUnit)
     {
         if (pixelsPerUnit != scale)
-        {
             made.clear();
-            scale = pixelsPerUnit;
-        }
 
+        scale = pixelsPerUnit;
+    }
+
+    /** The frames made for a picture over an area, by index, so far: none at the picture's own size, where the
+        decoded frames serve. */
+    std::vector<std::optional<Sprite>>& framesOver (const PictureKey& key, juce::Rectangle<float> area,
+                                                    size_t frameCount)
+    {
         auto& frames = made[SizeKey (key, area)];
 
         if (frames.empty())
@@ -240,7 +243,7 @@ public:
 
         if (frames == nullptr)
         {
-            // Drawn where no window holds the pictures, or where they did not decode before.
+            // Drawn where no window holds the pictures, or after they were let go and did not decode again.
             decodeMissing ({ picture.key });
             frames = decodedFrames (picture.key);
         }
@@ -319,6 +322,10 @@ int Filmstrip::frameAt (double proportion) const
 
 Sprite Filmstrip::frameOver (size_t index, juce::Rectangle<float> area, float pixelsPerUnit) const
 {
+    // Even a frame drawn at its own size tells the window its display scale, so that frames of another go.
+    if (sizes != nullptr)
+        sizes->drawnAt (pixelsPerUnit);
+
     const auto* frames = DecodedPictures::get().framesOf (*picture);
 
     if (frames == nullptr || index >= frames->size())
@@ -332,7 +339,7 @@ Sprite Filmstrip::frameOver (size_t index, juce::Rectangle<float> area, float pi
     if (sizes == nullptr)
         return (*frames)[index].resampled (scaling);
 
-    auto& made = sizes->framesOver (picture->key, area, pixelsPerUnit, frames->size())[index];
+    auto& made = sizes->framesOver (picture->key, area, frames->size())[index];
 
     if (! made)
         made = (*frames)[index].resampled (scaling);
@@ -414,7 +421,7 @@ Filmstrip::Hold::Hold() : sizes (std::make_shared<Sizes>())
 
 Filmstrip::Hold::~Hold()
 {
-    // A copy of a strip kept beyond the window must not keep the window's frames.
+    // The window's frames go with it; a copy of its strips kept beyond it would make them again as it draws.
     sizes->made.clear();
 
     if (auto* pictures = DecodedPictures::existing())

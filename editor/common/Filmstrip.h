@@ -113,7 +113,7 @@ private:
 
     std::shared_ptr<const Picture> picture;
 
-    /** The sizes of the window that draws this strip; none outside a window. */
+    /** The frames of the window that draws this strip; none outside a window. */
     std::shared_ptr<Sizes> sizes;
 };
 

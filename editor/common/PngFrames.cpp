@@ -212,7 +212,7 @@ std::optional<PngFrames> decodePngFrames (const void* data, size_t size, int fra
     const auto hasAlpha = colourType == 6;
     const auto channels = hasAlpha ? size_t (4) : size_t (3);
 
-    // What comes before the image data: a palette or a transparent colour would need the framework's decoder.
+    // What comes before the image data: a palette or a transparent colour is not for this reader.
     auto firstData = signature.size() + 12 + header->length;
     auto isPlain = bitDepth == 8 && (colourType == 2 || colourType == 6) && interlaced == 0;
 

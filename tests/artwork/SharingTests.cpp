@@ -7,6 +7,8 @@
 #include <sys/mman.h>
 
 #include <atomic>
+#include <mutex>
+#include <unordered_map>
 
 // Every PNG is inflated through the system's zlib, and every picture's pixels, decoded or made at a size, get pages of
 // their own from the system. This program stands in front of both, so that the tests can count decodings and the
@@ -19,9 +21,13 @@ std::atomic<int> inflations = 0, onTheMessageThread = 0;
 std::atomic<bool> refusingMemory = false;
 std::atomic<int> refusals = 0;
 
-/** Pages mapped, and the bytes of them not given back yet. */
+/** Anonymous pages mapped, and the bytes of them not given back yet. */
 std::atomic<int> mappings = 0;
 std::atomic<juce::int64> mappedBytes = 0;
+
+/** Each anonymous mapping's length, by its address. */
+std::mutex mappingLock;
+std::unordered_map<void*, size_t>* anonymousMappings = new std::unordered_map<void*, size_t>();
 } // namespace
 
 extern "C" int inflateInit2_ (void* stream, int windowBits, const char* version, int streamSize)
@@ -49,6 +55,8 @@ extern "C" void* mmap (void* address, size_t length, int protection, int flags, 
 
     if (mapped != MAP_FAILED && (flags & MAP_ANONYMOUS) != 0)
     {
+        const std::scoped_lock locked (mappingLock);
+        (*anonymousMappings)[mapped] = length;
         ++mappings;
         mappedBytes += (juce::int64) length;
     }
@@ -61,9 +69,14 @@ extern "C" int munmap (void* address, size_t length)
     using Real = int (*) (void*, size_t);
     static const auto real = reinterpret_cast<Real> (dlsym (RTLD_NEXT, "munmap"));
     const auto result = real (address, length);
+    const std::scoped_lock locked (mappingLock);
 
-    if (result == 0)
-        mappedBytes -= (juce::int64) length;
+    // Pictures give back whole mappings.
+    if (const auto found = anonymousMappings->find (address); result == 0 && found != anonymousMappings->end())
+    {
+        mappedBytes -= (juce::int64) found->second;
+        anonymousMappings->erase (found);
+    }
 
     return result;
 }
@@ -250,9 +263,8 @@ double megabytes (juce::int64 bytes)
 // drawn at another display scale, and when it closes; the decoded pictures stay for the others.
 TEST_F (Decoding, EachWindowKeepsTheSizesItDraws)
 {
-#if JUCE_INCLUDE_ZLIB_CODE
-    GTEST_SKIP() << "the framework inflates with a copy of zlib of its own, which no program can stand in front of";
-#endif
+    // Where the framework inflates with a copy of zlib of its own, no program can stand in front of it.
+    constexpr auto countsDecodings = ! JUCE_INCLUDE_ZLIB_CODE;
 
     PluginProcessor second, third;
     auto wide = std::make_unique<PluginEditor> (second);
@@ -286,7 +298,7 @@ TEST_F (Decoding, EachWindowKeepsTheSizesItDraws)
     }
 
     EXPECT_EQ (mappings.load() - made, 0) << "frames made again";
-    EXPECT_EQ (inflations.load(), decoded) << "pictures decoded again";
+    EXPECT_TRUE (! countsDecodings || inflations.load() == decoded) << "pictures decoded again";
 
     // Another display scale, and back: the frames of the first scale went, so the window holds what it held.
     const auto atOneAndAHalf = mappedBytes.load();
@@ -299,6 +311,15 @@ TEST_F (Decoding, EachWindowKeepsTheSizesItDraws)
     repaintOnScreen (host);
     EXPECT_NEAR (megabytes (mappedBytes.load() - atOneAndAHalf), 0.0, 0.25);
 
+    // At twice, the pictures' own size, nothing is made, and what was made at 1.5 goes all the same.
+    scaled->setScaleFactor (2.0f);
+    robot.settle();
+    repaintOnScreen (host);
+    EXPECT_LT (megabytes (mappedBytes.load() - atOneAndAHalf), -1.0);
+    scaled->setScaleFactor (1.5f);
+    robot.settle();
+    repaintOnScreen (host);
+
     const auto withAll = mappedBytes.load();
     wide.reset();
     EXPECT_LT (megabytes (mappedBytes.load() - withAll), -1.0) << "a window's frames go with it";
@@ -307,7 +328,7 @@ TEST_F (Decoding, EachWindowKeepsTheSizesItDraws)
     repaintOnScreen (*editor);
     repaintOnScreen (host);
     EXPECT_EQ (mappings.load(), afterClosing) << "and only its own";
-    EXPECT_EQ (inflations.load(), decoded);
+    EXPECT_TRUE (! countsDecodings || inflations.load() == decoded);
 }
 
 namespace
@@ -331,7 +352,8 @@ int missingPictures (const PluginEditor& window)
                                         { return (window.getArtwork().*picture.strip).isEmpty(); });
 }
 
-/** The fixture's window, opened with memory refused as `Refusal` says. */
+/** The fixture's window, opened with memory refused as `Refusal` says. Like every case here, each runs in a process of
+    its own, where its first opening is the process's first. */
 template <typename Refusal>
 class WithMemoryRefused : protected Refusal, public test::EditorFixture
 {

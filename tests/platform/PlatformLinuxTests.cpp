@@ -5,6 +5,8 @@
 #include "tests/platform/Files.h"
 #include "tests/support/ChildProcess.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include <fcntl.h>
@@ -386,4 +388,36 @@ TEST (PlatformLinux, DocumentsAndPagesOpenWithThePathAsOneArgument)
         EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile (name).exists());
         EXPECT_FALSE (folder.getParentDirectory().getChildFile (name).exists());
     }
+}
+
+// A picture's pages come cleared, for every size up to and across a page's end; under AddressSanitizer a read or a
+// write one byte past the end is reported, as it would be at the end of a heap block.
+TEST (PlatformLinux, PagesComeClearedAndTheirEndIsWatched)
+{
+    const auto page = (size_t) sysconf (_SC_PAGESIZE);
+
+    for (const auto size : { size_t (1), size_t (1004), page - platform::pageSlack, page, 3 * page + 5 })
+    {
+        auto* bytes = static_cast<unsigned char*> (platform::allocatePages (size));
+        ASSERT_NE (bytes, nullptr);
+        EXPECT_EQ (std::count (bytes, bytes + size, 0), (std::ptrdiff_t) size) << size << " bytes";
+        bytes[size - 1] = 1;
+        platform::freePages (bytes, size);
+    }
+
+#if defined(__SANITIZE_ADDRESS__)
+    const auto pastTheEnd = [] (bool write)
+    {
+        // A picture's rows end on a multiple of four bytes.
+        auto* bytes = static_cast<volatile unsigned char*> (platform::allocatePages (1004));
+
+        if (write)
+            bytes[1004] = 1;
+        else
+            std::printf ("%d", bytes[1004]);
+    };
+
+    EXPECT_DEATH (pastTheEnd (true), "AddressSanitizer");
+    EXPECT_DEATH (pastTheEnd (false), "AddressSanitizer");
+#endif
 }
