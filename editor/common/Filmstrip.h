@@ -28,8 +28,8 @@ private:
     picture: copies share it. Its decoded pixels are held for the whole process while any window holds them (Hold),
     not by the strip; only a strip cut from an image keeps frames of its own.
 
-    A window draws each frame at its own size and display scale once, and keeps it (see Hold): the strips it was given
-    come through its Hold. A strip that no window's Hold gave makes the frame again at every draw.
+    A window draws each frame at its own size and display scale once, and keeps it: every strip it draws is bound to its
+    Hold. A strip bound to no window makes the frame again at every draw.
 
     A frame index out of range means the nearest frame. An empty strip draws nothing. Message thread only.
 */

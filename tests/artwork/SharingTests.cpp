@@ -17,6 +17,11 @@ namespace
 {
 std::atomic<int> inflations = 0, onTheMessageThread = 0;
 
+/** Where the framework inflates with a copy of zlib of its own, no program can stand in front of it. */
+constexpr bool countsDecodings = ! JUCE_INCLUDE_ZLIB_CODE;
+constexpr auto cannotCountDecodings =
+    "the framework inflates with a copy of zlib of its own, which no program can stand in front of";
+
 /** While set, every decoding fails as it would for want of memory; while above zero, the next ones do. */
 std::atomic<bool> refusingMemory = false;
 std::atomic<int> refusals = 0;
@@ -25,7 +30,7 @@ std::atomic<int> refusals = 0;
 std::atomic<int> mappings = 0;
 std::atomic<juce::int64> mappedBytes = 0;
 
-/** Each anonymous mapping's length, by its address. */
+/** Each anonymous mapping's length, by its address; never freed, as mappings are given back until the very end. */
 std::mutex mappingLock;
 std::unordered_map<void*, size_t>* anonymousMappings = new std::unordered_map<void*, size_t>();
 } // namespace
@@ -149,9 +154,8 @@ protected:
 
 TEST_F (Decoding, NothingIsDecodedAgainWhileAWindowIsOpen)
 {
-#if JUCE_INCLUDE_ZLIB_CODE
-    GTEST_SKIP() << "the framework inflates with a copy of zlib of its own, which no program can stand in front of";
-#endif
+    if (! countsDecodings)
+        GTEST_SKIP() << cannotCountDecodings;
 
     ASSERT_GT (decodedBeforeThePaint, 0) << "the first opening decodes, and the count sees it";
     EXPECT_EQ (inflations.load(), decodedBeforeThePaint) << "all of it before the window's first paint";
@@ -263,9 +267,6 @@ double megabytes (juce::int64 bytes)
 // drawn at another display scale, and when it closes; the decoded pictures stay for the others.
 TEST_F (Decoding, EachWindowKeepsTheSizesItDraws)
 {
-    // Where the framework inflates with a copy of zlib of its own, no program can stand in front of it.
-    constexpr auto countsDecodings = ! JUCE_INCLUDE_ZLIB_CODE;
-
     PluginProcessor second, third;
     auto wide = std::make_unique<PluginEditor> (second);
     robot.show (*wide, { 0, 560 });
@@ -373,9 +374,8 @@ using APartlyFailedDecoding = WithMemoryRefused<NoMemoryForThreeDecodings>;
 // Pictures that could not be decoded are decoded at the next opening, once there is memory again.
 TEST_F (AFailedDecoding, IsTriedAgainAtTheNextOpening)
 {
-#if JUCE_INCLUDE_ZLIB_CODE
-    GTEST_SKIP() << "the framework inflates with a copy of zlib of its own, which no program can stand in front of";
-#endif
+    if (! countsDecodings)
+        GTEST_SKIP() << cannotCountDecodings;
 
     EXPECT_FALSE (editor->hasArtwork()) << "without its pictures, the window takes its drawn look";
     refusingMemory = false;
@@ -386,9 +386,8 @@ TEST_F (AFailedDecoding, IsTriedAgainAtTheNextOpening)
 
 TEST_F (APartlyFailedDecoding, IsTriedAgainAtTheNextOpening)
 {
-#if JUCE_INCLUDE_ZLIB_CODE
-    GTEST_SKIP() << "the framework inflates with a copy of zlib of its own, which no program can stand in front of";
-#endif
+    if (! countsDecodings)
+        GTEST_SKIP() << cannotCountDecodings;
 
     ASSERT_TRUE (editor->hasArtwork());
     EXPECT_GE (missingPictures (*editor), 3) << "three pictures, or more where identical files share one";
