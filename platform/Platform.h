@@ -2,12 +2,35 @@
 
 #include <juce_core/juce_core.h>
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 /** What differs between Windows and Linux, and what the framework does not do safely on one of them.
     Everything here may be called from any thread, except redirectUserFolders. */
 namespace platform
 {
+/** Whether the framework's strings can hold `text`: UTF-8 with every character in its shortest form. They overrun
+    their buffers on an over-long form or a stray byte, which the framework decodes to something shorter, and they
+    read such a byte as ASCII, so it could spell a character that a check before them missed. */
+inline bool isSoundUtf8 (const std::string& text)
+{
+    for (juce::CharPointer_UTF8 next (text.c_str()); next.getAddress() < text.c_str() + text.size();)
+    {
+        const auto* const start = next.getAddress();
+        const auto character = next.getAndAdvance();
+
+        char shortest[4] {};
+        juce::CharPointer_UTF8 end (shortest);
+        end.write (character);
+
+        if (std::string_view (start, next.getAddress()) != std::string_view (shortest, end.getAddress()))
+            return false;
+    }
+
+    return juce::CharPointer_UTF8::isValidString (text.c_str(), (int) text.size());
+}
+
 /** Where the preset bank and the user guides live. */
 juce::File commonDocumentsFolder();
 
@@ -54,7 +77,8 @@ struct FolderEntry
     bool isHidden = false; ///< the hidden attribute on Windows, a leading dot on Linux
 };
 
-/** Everything directly inside a folder, in the disk's order; empty when it cannot be listed. */
+/** Everything directly inside a folder, in the disk's order; empty when it cannot be listed. On Linux, a name that is
+    not sound UTF-8 is left out: no string could hold it, nor name its file again. */
 std::vector<FolderEntry> listFolder (const juce::File& folder);
 
 //==============================================================================

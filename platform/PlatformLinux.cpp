@@ -341,11 +341,13 @@ std::vector<FolderEntry> listFolder (const juce::File& folder)
 
     while (const auto* found = readdir (listing))
     {
-        if (const std::string_view name (found->d_name); name == "." || name == "..")
+        const std::string name (found->d_name);
+
+        if (name == "." || name == ".." || ! isSoundUtf8 (name))
             continue;
 
         auto& entry = entries.emplace_back();
-        entry.name = juce::CharPointer_UTF8 (found->d_name);
+        entry.name = juce::String::fromUTF8 (name.c_str(), (int) name.size());
         entry.isHidden = found->d_name[0] == '.';
 
         if (Status status {}; fstatat (dirfd (listing), found->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0)
@@ -405,7 +407,7 @@ bool moveToTrash (const juce::File& item)
     char resolved[PATH_MAX];
     const auto status = statusOf (item.getParentDirectory());
 
-    if (! status || realpath (pathOf (item.getParentDirectory()), resolved) == nullptr)
+    if (! status || realpath (pathOf (item.getParentDirectory()), resolved) == nullptr || ! isSoundUtf8 (resolved))
         return false;
 
     const juce::File realFolder { juce::String (juce::CharPointer_UTF8 (resolved)) };

@@ -35,32 +35,12 @@ std::string_view documentIn (std::string_view utf8)
     return utf8.substr (0, utf8.find ('\0'));
 }
 
-/** The framework decodes stray bytes and over-long forms to ASCII, so they could spell a "<" that the outline missed.
- */
-bool isSoundUtf8 (const std::string& text)
-{
-    for (juce::CharPointer_UTF8 next (text.c_str()); next.getAddress() < text.c_str() + text.size();)
-    {
-        const auto* const start = next.getAddress();
-        const auto character = next.getAndAdvance();
-
-        char shortest[4] {};
-        juce::CharPointer_UTF8 end (shortest);
-        end.write (character);
-
-        if (std::string_view (start, next.getAddress()) != std::string_view (shortest, end.getAddress()))
-            return false;
-    }
-
-    return juce::CharPointer_UTF8::isValidString (text.c_str(), (int) text.size());
-}
-
 std::unique_ptr<juce::XmlElement> parseUtf8 (std::string_view utf8)
 {
     const std::string text (documentIn (utf8));
     const auto outline = outlineXml (text);
 
-    if (! outline.isWellFormed || outline.depth > maxXmlNestingDepth || ! isSoundUtf8 (text))
+    if (! outline.isWellFormed || outline.depth > maxXmlNestingDepth || ! platform::isSoundUtf8 (text))
         return nullptr;
 
     return juce::parseXML (juce::String (juce::CharPointer_UTF8 (text.c_str())));

@@ -3,6 +3,7 @@
 
 #include "tests/fuzz/FuzzTarget.h"
 
+#include "platform/Platform.h"
 #include "presets/store/PresetBank.h"
 
 void fuzz::writeSeeds (const juce::File& folder)
@@ -14,14 +15,14 @@ void fuzz::writeSeeds (const juce::File& folder)
 
 void fuzz::testOne (const std::uint8_t* data, std::size_t size)
 {
-    // Keys reach the store only through the guarded XML reader, which refuses what is not UTF-8; the framework's
-    // strings overrun their buffers on malformed UTF-8.
-    const auto* const text = reinterpret_cast<const char*> (data);
+    // Keys reach the store only through the guarded XML reader, and names only through the folder listing; both
+    // refuse what no string can hold.
+    const std::string text (reinterpret_cast<const char*> (data), size);
 
-    if (! juce::CharPointer_UTF8::isValidString (text, (int) size))
+    if (! platform::isSoundUtf8 (text))
         return;
 
-    const auto key = juce::String::fromUTF8 (text, (int) size);
+    const auto key = juce::String::fromUTF8 (text.c_str(), (int) text.size());
     const auto bank = getPresetBankFolder();
     const auto file = fileFromBankKey (key);
 

@@ -241,6 +241,30 @@ TEST (PlatformLinux, FoldersAreListedWithWhatTheScanNeeds)
     EXPECT_EQ (byName.at ("plain").modTime, platform::modificationTime (folder.getChildFile ("plain")));
     EXPECT_EQ (byName.count (juce::String::fromUTF8 ("\xc3\x86ther")), 1u);
 
+    // Names that the disk holds and no string can: an over-long "5", a stray continuation byte, Latin-1, half a
+    // character. The framework's strings overran their buffers on the first two.
+    std::vector<std::string> unheld;
+
+    for (const char* name :
+         { "Warm\xc0\xb5.Q394Preset", "Soft\x80 and late.Q394Preset", "Caf\xe9.Q394Preset", "Cut\xe2\x82" })
+    {
+        const auto& path = unheld.emplace_back (folder.getFullPathName().toStdString() + "/" + name);
+        const auto descriptor = open (path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        ASSERT_GE (descriptor, 0) << name;
+        close (descriptor);
+    }
+
+    const auto withThem = platform::listFolder (folder);
+
+    // The framework's own listing, which cleans the scratch folder, overruns on them as well.
+    for (const auto& path : unheld)
+        unlink (path.c_str());
+
+    EXPECT_EQ (withThem.size(), 5u) << "only the names that can be held are listed";
+
+    for (const auto& entry : withThem)
+        EXPECT_TRUE (byName.contains (entry.name)) << entry.name;
+
     EXPECT_TRUE (platform::listFolder (folder.getChildFile ("missing")).empty());
     EXPECT_TRUE (platform::listFolder (folder.getChildFile ("plain")).empty());
 }
