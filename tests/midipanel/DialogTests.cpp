@@ -158,6 +158,9 @@ TEST_F (DialogTest, TheMenuSetsAndClearsTheDefaultMappings)
 
     EXPECT_FALSE (clearItem().enabled) << "no default file yet";
 
+    // The learnt mapping reaches the current file on the instance's own timer.
+    ASSERT_TRUE (test::pumpUntil ([] { return getCurrentMidiMapFile().existsAsFile(); }, 5000));
+
     stage->chooseFromMenu ({ "MIDI", "Set Current MIDI Mappings As Default" });
     EXPECT_TRUE (getDefaultMidiMapFile().loadFileAsString().contains ("cc=\"12\""));
     EXPECT_TRUE (clearItem().enabled);
@@ -165,6 +168,6 @@ TEST_F (DialogTest, TheMenuSetsAndClearsTheDefaultMappings)
     stage->chooseFromMenu ({ "MIDI", "Clear Default MIDI Mappings" });
     EXPECT_FALSE (getDefaultMidiMapFile().exists());
     EXPECT_EQ (map.getMappings(), (test::Mappings { { 12, paramId::drive } })) << "the map stays";
-    EXPECT_TRUE (getCurrentMidiMapFile().existsAsFile());
+    EXPECT_TRUE (getCurrentMidiMapFile().existsAsFile()) << "clearing the default leaves the current file alone";
 }
 } // namespace
