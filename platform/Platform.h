@@ -2,7 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-#include <string>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -10,12 +10,12 @@
     Everything here may be called from any thread, except redirectUserFolders. */
 namespace platform
 {
-/** Whether the framework's strings can hold `text`: UTF-8 with every character in its shortest form. They overrun
-    their buffers on an over-long form or a stray byte, which the framework decodes to something shorter, and they
-    read such a byte as ASCII, so it could spell a character that a check before them missed. */
-inline bool isSoundUtf8 (const std::string& text)
+/** Whether the framework's strings can hold the C string `text`: UTF-8 with every character in its shortest form.
+    They overrun their buffers on an over-long form or a stray byte, which the framework decodes to something shorter,
+    and they read such a byte as ASCII, so it could spell a character that a check before them missed. */
+inline bool isSoundUtf8 (const char* text)
 {
-    for (juce::CharPointer_UTF8 next (text.c_str()); next.getAddress() < text.c_str() + text.size();)
+    for (juce::CharPointer_UTF8 next (text); ! next.isEmpty();)
     {
         const auto* const start = next.getAddress();
         const auto character = next.getAndAdvance();
@@ -28,7 +28,7 @@ inline bool isSoundUtf8 (const std::string& text)
             return false;
     }
 
-    return juce::CharPointer_UTF8::isValidString (text.c_str(), (int) text.size());
+    return juce::CharPointer_UTF8::isValidString (text, std::numeric_limits<int>::max());
 }
 
 /** Where the preset bank and the user guides live. */
@@ -108,7 +108,7 @@ bool openUrl (const juce::URL& url);
 /** `size` bytes, cleared, at the start of pages of their own, which go back to the system the moment they are freed.
     At least `pageSlack` bytes after them belong to no one: under AddressSanitizer (built on Linux only), a read or
     write there is reported as one past the end of a heap block would be. Throws std::bad_alloc when the system gives no
-   memory. */
+    memory. */
 void* allocatePages (size_t size);
 
 /** What follows the bytes of allocatePages(), untouched. */

@@ -341,13 +341,11 @@ std::vector<FolderEntry> listFolder (const juce::File& folder)
 
     while (const auto* found = readdir (listing))
     {
-        const std::string name (found->d_name);
-
-        if (name == "." || name == ".." || ! isSoundUtf8 (name))
+        if (const std::string_view name (found->d_name); name == "." || name == ".." || ! isSoundUtf8 (found->d_name))
             continue;
 
         auto& entry = entries.emplace_back();
-        entry.name = juce::String::fromUTF8 (name.c_str(), (int) name.size());
+        entry.name = juce::CharPointer_UTF8 (found->d_name);
         entry.isHidden = found->d_name[0] == '.';
 
         if (Status status {}; fstatat (dirfd (listing), found->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0)

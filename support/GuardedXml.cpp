@@ -40,7 +40,7 @@ std::unique_ptr<juce::XmlElement> parseUtf8 (std::string_view utf8)
     const std::string text (documentIn (utf8));
     const auto outline = outlineXml (text);
 
-    if (! outline.isWellFormed || outline.depth > maxXmlNestingDepth || ! platform::isSoundUtf8 (text))
+    if (! outline.isWellFormed || outline.depth > maxXmlNestingDepth || ! platform::isSoundUtf8 (text.c_str()))
         return nullptr;
 
     return juce::parseXML (juce::String (juce::CharPointer_UTF8 (text.c_str())));

@@ -19,10 +19,10 @@ void fuzz::testOne (const std::uint8_t* data, std::size_t size)
     // refuse what no string can hold.
     const std::string text (reinterpret_cast<const char*> (data), size);
 
-    if (! platform::isSoundUtf8 (text))
+    if (! platform::isSoundUtf8 (text.c_str()))
         return;
 
-    const auto key = juce::String::fromUTF8 (text.c_str(), (int) text.size());
+    const auto key = juce::String::fromUTF8 (text.c_str());
     const auto bank = getPresetBankFolder();
     const auto file = fileFromBankKey (key);
 
