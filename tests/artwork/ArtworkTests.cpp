@@ -205,6 +205,12 @@ TEST (Artwork, ASineAtTheCalibrationLevelSwingsBothNeedlesOntoZeroVu)
 
 namespace
 {
+const Artwork::Picture& pictureNamed (std::string_view stem)
+{
+    return *std::ranges::find (Artwork::pictures(), stem,
+                               [] (const auto& picture) { return std::string_view (picture.fileStem); });
+}
+
 juce::Image decodedByTheFramework (const Artwork::Picture& picture)
 {
     juce::MemoryInputStream png (picture.png.data(), static_cast<size_t> (picture.png.size()), false);
@@ -255,8 +261,7 @@ TEST (Artwork, TheFrameDecoderGivesTheFrameworksPixels)
 
 TEST (Artwork, TheFrameDecoderRefusesWhatItCannotRead)
 {
-    const auto& knob = *std::ranges::find (Artwork::pictures(), std::string_view ("Q394_knob_sml3"),
-                                           [] (const auto& picture) { return std::string_view (picture.fileStem); });
+    const auto& knob = pictureNamed ("Q394_knob_sml3");
     const auto* bytes = static_cast<const juce::uint8*> (static_cast<const void*> (knob.png.data()));
     const std::vector<juce::uint8> whole (bytes, bytes + knob.png.size());
 
@@ -338,12 +343,6 @@ TEST (Artwork, IdenticalPicturesShareOneStrip)
 
 namespace
 {
-const Artwork::Picture& pictureNamed (std::string_view stem)
-{
-    return *std::ranges::find (Artwork::pictures(), stem,
-                               [] (const auto& picture) { return std::string_view (picture.fileStem); });
-}
-
 /** A frame of `strip` drawn over `area` of a clear picture just large enough for it. */
 juce::Image drawnFrame (const Filmstrip& strip, int index, juce::Rectangle<float> area)
 {
